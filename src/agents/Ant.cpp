@@ -1,0 +1,201 @@
+#include "agents/Ant.hpp"
+
+#include "agents/AntEat.hpp"
+#include "agents/AntExplore.hpp"
+#include "agents/AntForage.hpp"
+#include "world/Node.hpp"
+#include "world/RandomSource.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <iostream>
+
+namespace orvik
+{
+SharedImage* Ant::antTexture = nullptr;
+SharedImage* Ant::antWithFoodTexture = nullptr;
+
+namespace
+{
+void prepareImage(sf::Sprite& image, const SharedImage& texture, const sf::Color& tint)
+{
+    texture.applyTo(image);
+    const sf::FloatRect bounds = image.getGlobalBounds();
+    image.setOrigin(static_cast<float>(bounds.width / 1.9), static_cast<float>(bounds.height / 1.9));
+    image.setColor(tint);
+}
+} // namespace
+
+Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* startNode)
+    : Button(manager), home(antHome), pathFinder(finder)
+{
+    if (!antTexture)
+    {
+        // Loaded once for all ants; a failed image stays empty and is not retried.
+        antTexture = new SharedImage();
+        antWithFoodTexture = new SharedImage();
+        if (!antTexture->load(imagePath))
+            std::cout << "Unable to load ant image: " << imagePath << std::endl;
+        if (!antWithFoodTexture->load(foodImagePath))
+            std::cout << "Unable to load ant image: " << foodImagePath << std::endl;
+    }
+
+    defaultImage = std::make_unique<sf::Sprite>();
+    antTexture->applyTo(*defaultImage);
+    defaultImage->setColor(sf::Color(0, 0, 0, 255));
+    currentImage = defaultImage.get();
+    centerImageOrigins();
+
+    prepareImage(deadImage, *antTexture, sf::Color(128, 128, 128, 255));
+    prepareImage(foodImage, *antWithFoodTexture, sf::Color::White);
+    prepareImage(selectedImage, *antTexture, sf::Color(255, 106, 0, 255));
+
+    // Ants hear every release (for deselection) but no moves outside their bounds.
+    guiEventManager.removeMouseMoveObserver(*this);
+    guiEventManager.addClickObserver(*this);
+
+    goal = std::make_unique<AntForage>();
+    setCurrentNode(startNode);
+}
+
+Ant::~Ant()
+{
+    // So no list keeps a pointer to a destroyed ant.
+    guiEventManager.removeClickObserver(*this);
+}
+
+void Ant::setCurrentNode(Node* node)
+{
+    currentNode = node;
+    setPosition(sf::Vector2f(static_cast<float>(node->x), static_cast<float>(node->y)));
+}
+
+void Ant::update(std::uint32_t tick, GenericPercept&)
+{
+    if (dead)
+        return;
+    if (!hungerScheduled)
+    {
+        hunger.nextIncreaseTick = tick + hunger.interval;
+        hungerScheduled = true;
+    }
+    updateHunger(tick, hunger);
+    updateImagePositions();
+    if (!goal->isComplete())
+    {
+        AntPercept percept;
+        goal->update(*this, tick, percept);
+    }
+    else
+    {
+        goal = chooseNextGoal();
+    }
+}
+
+void Ant::updateHunger(std::uint32_t tick, HungerState& state)
+{
+    if (tick < state.nextIncreaseTick)
+        return;
+    if (state.level >= state.maximum)
+    {
+        die();
+        return;
+    }
+    ++state.level;
+    if (selected)
+        std::cout << "  Hunger: " << state.level << "%" << std::endl;
+    const std::int32_t percent = uniformInt(65, 135);
+    const float factor = static_cast<float>(percent) / 100.0f;
+    state.nextIncreaseTick += static_cast<std::uint32_t>(factor * static_cast<float>(state.interval));
+}
+
+float Ant::currentRotation() const
+{
+    return currentImage ? currentImage->getRotation() : 0.0f;
+}
+
+void Ant::updateImagePositions()
+{
+    if (hasFood)
+    {
+        foodImage.setPosition(position);
+        foodImage.setRotation(currentRotation());
+    }
+    if (selected)
+    {
+        selectedImage.setPosition(position);
+        selectedImage.setRotation(currentRotation());
+    }
+}
+
+void Ant::die()
+{
+    if (dead)
+        return;
+    if (selected)
+        std::cout << "  Ant " << id.toString() << " has died" << std::endl;
+    dead = true;
+    deadImage.setPosition(position);
+    deadImage.setRotation(currentRotation());
+    setCurrentImage(deadImage);
+}
+
+void Ant::pickUpFood()
+{
+    hasFood = true;
+    updateImagePositions();
+    if (!selected)
+        setCurrentImage(foodImage);
+}
+
+std::unique_ptr<AntGoal> Ant::chooseNextGoal()
+{
+    std::unique_ptr<AntGoal> next;
+    if (hunger.level >= hungerThreshold)
+        next = std::make_unique<AntEat>();
+    else if (uniformInt(1, 100) == 1)
+        next = std::make_unique<AntExplore>();
+    else
+        next = std::make_unique<AntForage>();
+    if (selected)
+        std::cout << "  Goal changed: " << next->toString() << std::endl;
+    return next;
+}
+
+void Ant::onDirectGuiEvent(const sf::Event& event)
+{
+    if (event.type != sf::Event::MouseButtonReleased || selected)
+        return;
+    selected = true;
+    selectionClock.restart();
+    std::cout << "Ant " << id.toString() << " selected" << std::endl;
+    std::cout << "  Hunger: " << hunger.level << "% | " << (dead ? "Is Dead" : "Is Alive") << std::endl;
+    std::cout << "  Current Goal: " << goal->toString() << std::endl;
+    if (!dead)
+        setCurrentImage(selectedImage);
+}
+
+void Ant::onGuiEvent(const sf::Event& event)
+{
+    if (event.type != sf::Event::MouseButtonReleased || !selected)
+        return;
+    // The release that selected the ant arrives here too, right after.
+    if (selectionClock.getElapsedTime().asMilliseconds() <= 300)
+        return;
+    selected = false;
+    if (dead)
+        return;
+    if (hasFood)
+        setCurrentImage(foodImage);
+    else
+        resetImage(currentImage->getPosition(), currentImage->getRotation());
+}
+
+void Ant::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    if (selected && goal)
+        goal->draw(target, states, currentNode);
+    if (currentImage)
+        target.draw(*currentImage, states);
+}
+} // namespace orvik

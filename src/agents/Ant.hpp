@@ -1,0 +1,74 @@
+#ifndef ORVIK_ANT_HPP
+#define ORVIK_ANT_HPP
+
+#include "agents/Agent.hpp"
+#include "agents/AntGoal.hpp"
+#include "agents/HungerState.hpp"
+#include "agents/RingBuffer.hpp"
+#include "gui/Button.hpp"
+#include "gui/SharedImage.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/System/Clock.hpp>
+
+#include <memory>
+
+namespace orvik
+{
+class AntHome;
+class Node;
+class PathFinder;
+
+// The colony's agent: grows hungry on a randomised schedule, starves at its
+// maximum, hands each tick to its top-level goal, and is a clickable button
+// that traces itself on the console while selected.
+class Ant : public Agent, public Button
+{
+public:
+    static constexpr std::uint32_t hungerThreshold = 60;
+    static constexpr const char* imagePath = "res/ant.png";
+    static constexpr const char* foodImagePath = "res/ant - holding food.png";
+
+    Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode);
+    ~Ant() override;
+
+    void update(std::uint32_t tick, GenericPercept& percept) override;
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    void onDirectGuiEvent(const sf::Event& event) override;
+    void onGuiEvent(const sf::Event& event) override;
+
+    void pickUpFood();
+    void die();
+    void setCurrentNode(Node* node);
+    std::unique_ptr<AntGoal> chooseNextGoal();
+
+    static SharedImage* antTexture;
+    static SharedImage* antWithFoodTexture;
+
+    HungerState hunger;
+    bool hasFood = false;
+    sf::Vector2f direction;
+    float speed = 3.5f;
+    bool dead = false;
+    RingBuffer<Node*, 4> foodMemory;
+    AntHome* home;
+    Node* currentNode = nullptr;
+    PathFinder* pathFinder;
+    std::unique_ptr<AntGoal> goal;
+    sf::Sprite selectedImage;
+    sf::Sprite deadImage;
+    sf::Sprite foodImage;
+    bool selected = false;
+    sf::Clock selectionClock;
+    // The hunger schedule starts at the ant's own first update, not at tick 180
+    // of the run: otherwise ants born late starve within seconds.
+    bool hungerScheduled = false;
+
+private:
+    void updateHunger(std::uint32_t tick, HungerState& state);
+    void updateImagePositions();
+    float currentRotation() const;
+};
+} // namespace orvik
+
+#endif

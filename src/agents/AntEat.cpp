@@ -1,0 +1,58 @@
+#include "agents/AntEat.hpp"
+
+#include "agents/Ant.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
+#include "world/Node.hpp"
+
+namespace orvik
+{
+AntEat::AntEat() : AntGoal("AntEat"), currentSubgoal(&goHome)
+{
+}
+
+void AntEat::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
+{
+    if (forwardToActive(currentSubgoal, ant, tick, percept))
+        return;
+    if (currentSubgoal == &goHome)
+    {
+        if (ant.home->food >= 1)
+        {
+            --ant.home->food;
+            eat(ant);
+            complete = true;
+        }
+        else
+        {
+            // The search starts on the next update.
+            currentSubgoal = &findFood;
+        }
+        return;
+    }
+    Node* here = ant.currentNode;
+    if (here->foodPile && here->foodPile->takeFood())
+    {
+        ant.foodMemory.pushFront(here);
+        eat(ant);
+    }
+    complete = true;
+}
+
+void AntEat::eat(Ant& ant)
+{
+    // Only the level resets; the hunger schedule goes on.
+    ant.hunger.level = 0;
+    ++ant.home->mealsEaten;
+}
+
+void AntEat::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+{
+    currentSubgoal->draw(target, states, startNode);
+}
+
+std::string AntEat::toString() const
+{
+    return describeWith(currentSubgoal);
+}
+} // namespace orvik

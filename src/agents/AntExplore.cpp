@@ -1,0 +1,58 @@
+#include "agents/AntExplore.hpp"
+
+#include "agents/Ant.hpp"
+#include "path/PathFinder.hpp"
+#include "world/Node.hpp"
+
+#include <iostream>
+
+namespace orvik
+{
+AntExplore::AntExplore() : AntGoal("AntExplore")
+{
+}
+
+void AntExplore::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
+{
+    if (complete || forwardToActive(moveGoal.get(), ant, tick, percept))
+        return;
+    if (path.empty())
+    {
+        // Only on the first update: an emptied path ends the goal below.
+        Node* destination = ant.pathFinder->getRandomNode(*ant.currentNode);
+        path = PathFinder::findPath(ant.currentNode, destination, PathFinder::euclideanDistance, false);
+        if (verbose)
+            std::cout << "Target: " << destination->row << "," << destination->column << std::endl;
+        if (path.empty())
+            complete = true;
+        else
+            startMove(ant);
+        return;
+    }
+    path.pop_front();
+    if (path.empty())
+    {
+        complete = true;
+        return;
+    }
+    startMove(ant);
+}
+
+void AntExplore::startMove(Ant& ant)
+{
+    moveGoal = std::make_unique<AntMoveToNode>(ant, path.front(), false);
+}
+
+void AntExplore::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+{
+    if (!path.empty())
+        PathFinder::drawPath(target, states, path, startNode);
+    else if (moveGoal)
+        moveGoal->draw(target, states, startNode);
+}
+
+std::string AntExplore::toString() const
+{
+    return describeWith(moveGoal.get());
+}
+} // namespace orvik

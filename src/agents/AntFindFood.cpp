@@ -1,0 +1,99 @@
+#include "agents/AntFindFood.hpp"
+
+#include "agents/Ant.hpp"
+#include "path/PathFinder.hpp"
+#include "world/Edge.hpp"
+#include "world/Node.hpp"
+
+namespace orvik
+{
+AntFindFood::AntFindFood() : AntGoal("AntFindFood")
+{
+}
+
+void AntFindFood::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
+{
+    if (complete)
+        return;
+    // Before the move goal is consulted: a hungry ant may give up mid-edge.
+    if (foundFood || hungrySteps > maxHungrySteps)
+    {
+        complete = true;
+        return;
+    }
+    if (forwardToActive(moveGoal.get(), ant, tick, percept))
+        return;
+    if (ant.currentNode->foodPile)
+    {
+        foundFood = true;
+        return;
+    }
+    if (ant.hunger.level >= Ant::hungerThreshold)
+        ++hungrySteps;
+    takeStep(ant);
+}
+
+void AntFindFood::takeStep(Ant& ant)
+{
+    if (path.empty())
+    {
+        Node* destination = nullptr;
+        if (!ant.foodMemory.empty())
+        {
+            // Forgotten now; the move goal remembers it again on arrival if food is still there.
+            destination = ant.foodMemory.front();
+            ant.foodMemory.popFront();
+        }
+        else
+        {
+            destination = ant.pathFinder->getRandomNode(*ant.currentNode);
+        }
+        path = PathFinder::findPath(ant.currentNode, destination, PathFinder::manhattanDistance, false);
+        if (path.empty())
+            return;
+    }
+    Node* next = path.front();
+    path.pop_front();
+    if (Node* trail = followPheromone(*ant.currentNode))
+    {
+        next = trail;
+        path.clear();
+    }
+    target = next;
+    if (!moveGoal)
+        moveGoal = std::make_unique<AntMoveToNode>(ant, next, false);
+    else
+        moveGoal->reaim(ant, next);
+}
+
+Node* AntFindFood::followPheromone(const Node& node)
+{
+    const Edge* best = nullptr;
+    std::uint32_t bestTick = 0;
+    for (const std::shared_ptr<Edge>& edge : node.edges)
+    {
+        if (edge->pheromone == 0 || !edge->pheromoneFrom || edge->pheromoneFrom->sameCell(node))
+            continue;
+        // Strictly later only: the first in edge order wins a tie, and tick 0 never counts.
+        if (edge->pheromoneTick > bestTick)
+        {
+            best = edge.get();
+            bestTick = edge->pheromoneTick;
+        }
+    }
+    return best ? best->pheromoneFrom : nullptr;
+}
+
+void AntFindFood::draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const
+{
+    if (!path.empty())
+        PathFinder::drawPath(renderTarget, states, path, target ? target : startNode);
+    if (moveGoal)
+        moveGoal->draw(renderTarget, states, startNode);
+}
+
+std::string AntFindFood::toString() const
+{
+    return describeWith(moveGoal.get());
+}
+} // namespace orvik

@@ -1,0 +1,40 @@
+#ifndef ORVIK_ANT_FIND_FOOD_HPP
+#define ORVIK_ANT_FIND_FOOD_HPP
+
+#include "agents/AntGoal.hpp"
+#include "agents/AntMoveToNode.hpp"
+#include "path/Path.hpp"
+
+#include <memory>
+
+namespace orvik
+{
+// Walks the graph one edge per step until the ant stands on food. Each step
+// prefers the freshest pheromone trail, then a remembered food node, then a
+// random destination. A hungry ant gives up after 20 steps.
+class AntFindFood : public AntGoal
+{
+public:
+    static constexpr std::uint32_t maxHungrySteps = 20;
+
+    AntFindFood();
+
+    void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
+    void draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const override;
+    std::string toString() const override;
+
+    // The neighbour a trail at `node` leads back to (toward food), or null.
+    static Node* followPheromone(const Node& node);
+
+    std::unique_ptr<AntMoveToNode> moveGoal;
+    bool foundFood = false;
+    std::uint32_t hungrySteps = 0;
+    Path path;
+    Node* target = nullptr;
+
+private:
+    void takeStep(Ant& ant);
+};
+} // namespace orvik
+
+#endif

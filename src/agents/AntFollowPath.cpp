@@ -1,0 +1,59 @@
+#include "agents/AntFollowPath.hpp"
+
+#include "agents/Ant.hpp"
+#include "path/PathFinder.hpp"
+#include "world/Node.hpp"
+
+#include <iostream>
+
+namespace orvik
+{
+AntFollowPath::AntFollowPath(Ant& agent, Node* destination, bool traceOn)
+    : AntGoal("AntFollowPath"), verbose(traceOn)
+{
+    path = PathFinder::findPath(agent.currentNode, destination, PathFinder::euclideanDistance, false);
+    if (path.empty())
+    {
+        complete = true;
+        if (verbose)
+            std::cout << "Unable to calculate path from " << agent.currentNode->toString() << " to "
+                      << destination->toString() << std::endl;
+        return;
+    }
+    if (verbose)
+    {
+        // No line end: the next trace continues this line.
+        std::cout << "Path: ";
+        for (const Node* node : path)
+            std::cout << " " << node->toString();
+    }
+    subgoal = std::make_unique<AntMoveToNode>(agent, path.front(), verbose);
+}
+
+void AntFollowPath::update(Ant& agent, std::uint32_t tick, AntPercept& percept)
+{
+    if (forwardToActive(subgoal.get(), agent, tick, percept))
+        return;
+    if (!path.empty())
+        path.pop_front();
+    if (path.empty())
+    {
+        complete = true;
+        return;
+    }
+    subgoal->reaim(agent, path.front());
+}
+
+void AntFollowPath::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+{
+    if (!path.empty())
+        PathFinder::drawPath(target, states, path, startNode);
+    if (subgoal)
+        subgoal->draw(target, states, startNode);
+}
+
+std::string AntFollowPath::toString() const
+{
+    return describeWith(subgoal.get());
+}
+} // namespace orvik

@@ -1,0 +1,36 @@
+#include "agents/AntGoHome.hpp"
+
+#include "agents/Ant.hpp"
+#include "world/AntHome.hpp"
+
+namespace orvik
+{
+AntGoHome::AntGoHome() : AntGoal("AntGoHome")
+{
+}
+
+void AntGoHome::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
+{
+    if (complete)
+        return;
+    if (!followPath)
+    {
+        // Planning takes this update; walking starts with the next.
+        followPath = std::make_unique<AntFollowPath>(ant, ant.home->node, false);
+        return;
+    }
+    if (!forwardToActive(followPath.get(), ant, tick, percept))
+        complete = true;
+}
+
+void AntGoHome::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+{
+    if (followPath)
+        followPath->draw(target, states, startNode);
+}
+
+std::string AntGoHome::toString() const
+{
+    return describeWith(followPath.get());
+}
+} // namespace orvik

@@ -1,0 +1,25 @@
+#ifndef ORVIK_ANT_GO_HOME_HPP
+#define ORVIK_ANT_GO_HOME_HPP
+
+#include "agents/AntFollowPath.hpp"
+#include "agents/AntGoal.hpp"
+
+#include <memory>
+
+namespace orvik
+{
+// Walks the ant back to its hill's node; the parent acts once it is there.
+class AntGoHome : public AntGoal
+{
+public:
+    AntGoHome();
+
+    void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
+    void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
+    std::string toString() const override;
+
+    std::unique_ptr<AntFollowPath> followPath;
+};
+} // namespace orvik
+
+#endif

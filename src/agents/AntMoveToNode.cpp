@@ -1,0 +1,118 @@
+#include "agents/AntMoveToNode.hpp"
+
+#include "agents/Ant.hpp"
+#include "path/PathFinder.hpp"
+#include "world/Edge.hpp"
+#include "world/Node.hpp"
+
+#include <cmath>
+#include <iostream>
+
+namespace orvik
+{
+namespace
+{
+constexpr std::uint32_t pheromoneMark = 10;
+constexpr std::uint32_t pheromoneStep = 2;
+} // namespace
+
+AntMoveToNode::AntMoveToNode(Ant& agent, Node* moveTarget, bool traceOn)
+    : AntGoal("AntMoveToNode"), verbose(traceOn), target(moveTarget)
+{
+    faceTarget(agent);
+    if (verbose)
+        std::cout << "target: (" << target->row << "," << target->column << "); " << target->x << "," << target->y
+                  << "px" << std::endl;
+}
+
+void AntMoveToNode::faceTarget(Ant& agent)
+{
+    const float dx = static_cast<float>(target->x) - agent.position.x;
+    const float dy = static_cast<float>(target->y) - agent.position.y;
+    const auto angle = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+    if (verbose)
+        std::cout << "Angle: " << angle << std::endl;
+    const float degrees = angle * 180.0f / 3.1415927f;
+    for (sf::Sprite* image : {agent.currentImage, agent.defaultImage.get(), agent.onClickImage.get(),
+                              agent.onHoverImage.get()})
+        if (image)
+            image->setRotation(degrees);
+    agent.direction = sf::Vector2f(static_cast<float>(std::cos(static_cast<double>(angle))),
+                                   static_cast<float>(std::sin(static_cast<double>(angle))));
+}
+
+void AntMoveToNode::reaim(Ant& agent, Node* next)
+{
+    target = next;
+    faceTarget(agent);
+    complete = false;
+}
+
+bool AntMoveToNode::hasArrived(const Ant& agent) const
+{
+    const sf::FloatRect bounds = agent.getBounds();
+    if (bounds.width == 0 && bounds.height == 0)
+    {
+        // An ant without an image has no bounds: it arrives within one step of the centre.
+        const float dx = static_cast<float>(target->x) - agent.position.x;
+        const float dy = static_cast<float>(target->y) - agent.position.y;
+        return dx * dx + dy * dy <= agent.speed * agent.speed;
+    }
+    const sf::FloatRect arrivalRect(static_cast<float>(target->x) - 3, static_cast<float>(target->y) - 3, 6, 6);
+    return bounds.intersects(arrivalRect);
+}
+
+void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
+{
+    if (!hasArrived(agent))
+    {
+        const float y = agent.direction.y * agent.speed + agent.position.y;
+        const float x = agent.direction.x * agent.speed + agent.position.x;
+        agent.setPosition(sf::Vector2f(x, y));
+        return;
+    }
+    arrive(agent, tick);
+}
+
+void AntMoveToNode::arrive(Ant& agent, std::uint32_t tick)
+{
+    complete = true;
+    if (target->foodPile)
+    {
+        // Compared with the oldest entry: a node that is only the newest is pushed again.
+        if (agent.foodMemory.empty() || agent.foodMemory.back() != target)
+            agent.foodMemory.pushFront(target);
+    }
+    if (agent.hasFood)
+    {
+        for (const std::shared_ptr<Edge>& edge : target->edges)
+        {
+            if (!edge->getOtherNode(*agent.currentNode))
+                continue;
+            while (edge->pheromone < pheromoneMark)
+                edge->pheromone += pheromoneStep;
+            edge->pheromoneFrom = agent.currentNode;
+            edge->pheromoneTick = tick;
+            break;
+        }
+    }
+    // The ant stays where its last step ended, short of the node's centre.
+    agent.currentNode = target;
+    if (verbose)
+        std::cout << "Reached node" << std::endl;
+}
+
+void AntMoveToNode::draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const
+{
+    if (!startNode || startNode->sameCell(*target))
+        return;
+    for (const std::shared_ptr<Edge>& edge : target->edges)
+    {
+        if (edge->getOtherNode(*startNode) == target)
+        {
+            edge->drawHighlighted(renderTarget, states, PathFinder::pathColour);
+            return;
+        }
+    }
+}
+} // namespace orvik

@@ -1,0 +1,33 @@
+#ifndef ORVIK_ANT_MOVE_TO_NODE_HPP
+#define ORVIK_ANT_MOVE_TO_NODE_HPP
+
+#include "agents/AntGoal.hpp"
+
+namespace orvik
+{
+// Walks the ant in a straight line to one node, then makes it the ant's
+// current node, remembers food there and, when carrying food, marks the edge
+// just walked with pheromone. The only code that moves an ant.
+class AntMoveToNode : public AntGoal
+{
+public:
+    AntMoveToNode(Ant& agent, Node* target, bool verbose);
+
+    void update(Ant& agent, std::uint32_t tick, AntPercept& percept) override;
+    void draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const override;
+
+    // Turns the ant and its images toward `target`; sets the walking direction.
+    void faceTarget(Ant& agent);
+    // Sends a finished move on to the next node.
+    void reaim(Ant& agent, Node* next);
+
+    bool verbose;
+    Node* target;
+
+private:
+    bool hasArrived(const Ant& agent) const;
+    void arrive(Ant& agent, std::uint32_t tick);
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,128 @@
+#include "app/AiSimApp.hpp"
+
+#include "app/Console.hpp"
+#include "app/SeedInput.hpp"
+#include "gui/SharedImage.hpp"
+#include "world/RandomSource.hpp"
+#include "world/RandomWorld.hpp"
+
+#include <iostream>
+
+namespace orvik
+{
+AiSimApp::AiSimApp(std::istream& input)
+    : simulator(guiEventManager), viewManager(guiEventManager), background(sf::Vector2f(3100.0f, 3100.0f)),
+      seedInput(input)
+{
+    SharedImage::enableTextures(true);
+    backgroundTexture.loadFromFile(backgroundPath);
+    backgroundTexture.setRepeated(true);
+    background.setTextureRect(sf::IntRect(0, 0, 3100, 3100));
+    background.setTexture(&backgroundTexture, false);
+}
+
+void AiSimApp::setup()
+{
+    std::cout << "Seed: " << std::flush;
+    seedRandom(readSeed(seedInput));
+
+    auto newWorld = std::make_unique<RandomWorld>();
+    world = newWorld.get();
+
+    std::cout << std::endl;
+    printCommands();
+
+    window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
+    window.setFramerateLimit(130);
+
+    viewManager.window = &window;
+    sf::View& view = viewManager.view;
+    view.setViewport(sf::FloatRect(0, 0, 1, 1));
+    view.zoom(3.95f);
+    view.move(1150, 1150);
+    window.setView(view);
+
+    simulator.setWorld(std::move(newWorld));
+    printWorldSummary(*world);
+}
+
+bool AiSimApp::update()
+{
+    bool result = true;
+    sf::Event event;
+    while (window.pollEvent(event))
+    {
+        if (event.type == sf::Event::Closed)
+        {
+            window.close();
+            return false;
+        }
+        result = handleKeyRelease(event, window, simulator);
+        guiEventManager.handleEvent(event, window);
+    }
+
+    simulator.update();
+
+    if (frameClock.getElapsedTime().asMilliseconds() <= 17)
+        return result;
+    window.clear(sf::Color(211, 211, 211, 255));
+    window.setView(viewManager.view);
+    if (showBackground)
+        window.draw(background);
+    window.draw(simulator);
+    window.display();
+    frameClock.restart();
+    return result;
+}
+
+void AiSimApp::shutdown()
+{
+}
+
+bool AiSimApp::handleKeyRelease(const sf::Event& event, sf::RenderWindow& targetWindow, Simulator& sim)
+{
+    if (event.type != sf::Event::KeyReleased)
+        return true;
+    switch (event.key.code)
+    {
+    case sf::Keyboard::Space:
+        if (sim.isRunning())
+            sim.pause();
+        else
+            sim.unpause();
+        break;
+    case sf::Keyboard::Equal:
+    case sf::Keyboard::Add:
+        sim.increaseSpeed();
+        break;
+    case sf::Keyboard::Dash:
+    case sf::Keyboard::Subtract:
+        sim.decreaseSpeed();
+        break;
+    case sf::Keyboard::Num1:
+        sim.toggleNavGraph();
+        break;
+    case sf::Keyboard::Num2:
+        sim.togglePheromones();
+        break;
+    case sf::Keyboard::Num3:
+        sim.toggleAntPaths();
+        break;
+    case sf::Keyboard::Num4:
+        sim.toggleDeadAnts();
+        break;
+    case sf::Keyboard::Num5:
+        showBackground = !showBackground;
+        break;
+    case sf::Keyboard::Slash:
+        printCommands();
+        break;
+    case sf::Keyboard::Escape:
+        targetWindow.close();
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
+} // namespace orvik

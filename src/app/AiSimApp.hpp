@@ -1,0 +1,52 @@
+#ifndef ORVIK_AI_SIM_APP_HPP
+#define ORVIK_AI_SIM_APP_HPP
+
+#include "app/App.hpp"
+#include "app/ViewManager.hpp"
+#include "gui/GuiEventManager.hpp"
+#include "sim/Simulator.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Clock.hpp>
+
+#include <istream>
+
+namespace orvik
+{
+// The interactive program: one window on the world, the seed prompt, event
+// routing, ticks at the chosen speed and frames paced at about 55 per second.
+//
+// Member order matters: the event manager must outlive the simulator, whose
+// ants unregister from it when the world goes; the window goes last.
+class AiSimApp : public App
+{
+public:
+    static constexpr const char* backgroundPath = "res/grass1 - stylized.jpg";
+
+    // `seedInput` is where the seed is read from (standard input in the program).
+    explicit AiSimApp(std::istream& seedInput);
+
+    void setup() override;
+    bool update() override;
+    void shutdown() override;
+
+    bool handleKeyRelease(const sf::Event& event, sf::RenderWindow& targetWindow, Simulator& targetSimulator);
+
+    sf::RenderWindow window;
+    GuiEventManager guiEventManager;
+    Simulator simulator;
+    ViewManager viewManager;
+    sf::Texture backgroundTexture;
+    sf::RectangleShape background;
+    bool showBackground = true;
+    sf::Clock frameClock;
+    World* world = nullptr;
+
+private:
+    std::istream& seedInput;
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef ORVIK_VIEW_MANAGER_HPP
+#define ORVIK_VIEW_MANAGER_HPP
+
+#include "gui/GuiEventManager.hpp"
+#include "gui/GuiEventObserver.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include <cstdint>
+
+namespace orvik
+{
+// The view through which the window shows the world: the wheel zooms it, the
+// arrow keys pan it while it does not already reach past that world edge.
+class ViewManager : public GuiEventObserver
+{
+public:
+    explicit ViewManager(GuiEventManager& guiEventManager);
+
+    void onGuiEvent(const sf::Event& event) override;
+    Poco::UUID getId() const override;
+    void handleKeyPress(const sf::Event& event);
+
+    Poco::UUID id;
+    std::uint32_t worldWidth = 3100;
+    std::uint32_t worldHeight = 3100;
+    sf::View view;
+    sf::RenderTarget* window = nullptr;
+
+private:
+    void apply();
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,14 @@
+#include "app/AiSimApp.hpp"
+
+#include <iostream>
+
+int main()
+{
+    bool succeeded = false;
+    {
+        orvik::AiSimApp app(std::cin);
+        succeeded = orvik::run(app);
+    }
+    // A reported exception is a failure, not a success.
+    return succeeded ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+#ifndef ORVIK_GUI_EVENT_MANAGER_HPP
+#define ORVIK_GUI_EVENT_MANAGER_HPP
+
+#include "gui/DirectGuiEventObserver.hpp"
+#include "gui/GuiEventObserver.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <vector>
+
+namespace orvik
+{
+// Routes window events to the observers registered for them. Mouse positions
+// are mapped to world coordinates through the target's current view first.
+// The manager does not own its observers; they unregister themselves.
+class GuiEventManager
+{
+public:
+    void addClickObserver(GuiEventObserver& observer);
+    void addMouseMoveObserver(GuiEventObserver& observer);
+    void addMouseWheelObserver(GuiEventObserver& observer);
+    void addKeyPressObserver(GuiEventObserver& observer);
+    void addDirectClickObserver(DirectGuiEventObserver& observer);
+    void addDirectMouseMoveObserver(DirectGuiEventObserver& observer);
+
+    // Removal goes by identity and removes every entry, duplicates included.
+    void removeClickObserver(GuiEventObserver& observer);
+    void removeMouseMoveObserver(GuiEventObserver& observer);
+    void removeDirectClickObserver(DirectGuiEventObserver& observer);
+    void removeDirectMouseMoveObserver(DirectGuiEventObserver& observer);
+
+    void handleEvent(const sf::Event& event, sf::RenderTarget& window);
+
+    std::vector<GuiEventObserver*> clickObservers;
+    std::vector<GuiEventObserver*> mouseMoveObservers;
+    std::vector<GuiEventObserver*> mouseWheelObservers;
+    std::vector<GuiEventObserver*> keyPressObservers;
+    std::vector<DirectGuiEventObserver*> directClickObservers;
+    std::vector<DirectGuiEventObserver*> directMouseMoveObservers;
+
+private:
+    void dispatchMouse(const sf::Event& event, int& x, int& y, sf::RenderTarget& window,
+                       const std::vector<DirectGuiEventObserver*>& direct,
+                       const std::vector<GuiEventObserver*>& broadcast);
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,32 @@
+#ifndef ORVIK_GUI_WIDGET_HPP
+#define ORVIK_GUI_WIDGET_HPP
+
+#include "gui/Observer.hpp"
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <vector>
+
+namespace orvik
+{
+// A drawable with a world position that tells its observers when it moves.
+class GuiWidget : public sf::Drawable
+{
+public:
+    ~GuiWidget() override = default;
+
+    void addPositionObserver(Observer<sf::Vector2f>& observer);
+    void setPosition(const sf::Vector2f& newPosition);
+    sf::Vector2f getPosition() const;
+
+    std::vector<Observer<sf::Vector2f>*> positionObservers;
+    sf::Vector2f position;
+
+protected:
+    // Tells every position observer of the current position, in list order.
+    void notifyPositionObservers();
+};
+} // namespace orvik
+
+#endif

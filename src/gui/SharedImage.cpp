@@ -1,0 +1,55 @@
+#include "gui/SharedImage.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+namespace orvik
+{
+namespace
+{
+bool useTextures = false;
+}
+
+void SharedImage::enableTextures(bool enabled)
+{
+    useTextures = enabled;
+}
+
+bool SharedImage::texturesEnabled()
+{
+    return useTextures;
+}
+
+bool SharedImage::load(const std::string& path)
+{
+    if (useTextures)
+    {
+        if (!texture)
+            texture = std::make_unique<sf::Texture>();
+        const bool loaded = texture->loadFromFile(path);
+        size = texture->getSize();
+        return loaded;
+    }
+    sf::Image image;
+    const bool loaded = image.loadFromFile(path);
+    size = loaded ? image.getSize() : sf::Vector2u();
+    return loaded;
+}
+
+void SharedImage::applyTo(sf::Sprite& sprite) const
+{
+    if (texture)
+        sprite.setTexture(*texture, true);
+    else
+        sprite.setTextureRect(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+}
+
+sf::Vector2u SharedImage::getSize() const
+{
+    return size;
+}
+
+const sf::Texture* SharedImage::getTexture() const
+{
+    return texture.get();
+}
+} // namespace orvik

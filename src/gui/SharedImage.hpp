@@ -1,0 +1,42 @@
+#ifndef ORVIK_SHARED_IMAGE_HPP
+#define ORVIK_SHARED_IMAGE_HPP
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <string>
+
+namespace orvik
+{
+// An image shared by every object of a kind (all ants, all rocks...).
+//
+// SFML cannot create a texture without a graphics context, yet a tick's
+// outcome depends on image sizes (ant bounds, rock reach). With textures
+// enabled the sprites get the real texture; without, they get a texture
+// rectangle of the image's pixel size, read from the file with sf::Image.
+// Either way the sprite's bounds are identical.
+class SharedImage
+{
+public:
+    // Only a program that has (or will have) a window turns textures on.
+    static void enableTextures(bool enabled);
+    static bool texturesEnabled();
+
+    // Loads the whole image; false (and an empty image) when it cannot be read.
+    bool load(const std::string& path);
+
+    // Shows the whole image on the sprite, resetting its texture rectangle.
+    void applyTo(sf::Sprite& sprite) const;
+
+    sf::Vector2u getSize() const;
+    const sf::Texture* getTexture() const;
+
+private:
+    std::unique_ptr<sf::Texture> texture;
+    sf::Vector2u size;
+};
+} // namespace orvik
+
+#endif

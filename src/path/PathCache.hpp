@@ -1,0 +1,47 @@
+#ifndef ORVIK_PATH_CACHE_HPP
+#define ORVIK_PATH_CACHE_HPP
+
+#include "path/Path.hpp"
+#include "path/PathKey.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace orvik
+{
+// Every route found during a run, keyed by (start, end) grid positions; it
+// only grows. A long run can hold a route for most of the 810,000 ordered node
+// pairs, so a route is stored as 16-bit offsets from its start node (the nodes
+// of a world lie in one array) and turned back into a Path on a hit.
+class PathCache
+{
+public:
+    PathCache();
+
+    // Copies the cached route for (start, end) into `path`; false when absent.
+    bool find(Node* start, Node* end, Path& path) const;
+    bool contains(Node* start, Node* end) const;
+    // Stores `path` under (start, end) unless the key is present already.
+    void store(Node* start, Node* end, const Path& path);
+    std::size_t size() const;
+    void clear();
+
+private:
+    class Route
+    {
+    public:
+        Route(const Node* start, const Path& path);
+        void appendTo(const Node* start, Path& path) const;
+
+    private:
+        std::unique_ptr<std::int16_t[]> offsets; // in nodes, from the start node
+        std::unique_ptr<Node*[]> nodes;          // only for nodes outside one array
+        std::uint32_t length;
+    };
+
+    std::unordered_map<PathKey, Route, PathKeyHash> routes;
+};
+} // namespace orvik
+
+#endif

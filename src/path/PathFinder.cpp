@@ -1,0 +1,206 @@
+#include "path/PathFinder.hpp"
+
+#include "path/PathNode.hpp"
+#include "world/Edge.hpp"
+#include "world/Node.hpp"
+#include "world/RandomSource.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <unordered_set>
+
+namespace orvik
+{
+const sf::Color PathFinder::pathColour(0, 255, 178, 255);
+
+namespace
+{
+std::uint64_t cellKey(std::uint32_t row, std::uint32_t column)
+{
+    return (static_cast<std::uint64_t>(row) << 32) | column;
+}
+
+using Record = std::shared_ptr<PathNode>;
+
+// A record ranks below another when its total is greater: the heap keeps the
+// smallest total on top, and std::push_heap/pop_heap decide the order of ties.
+bool ranksBelow(const Record& a, const Record& b)
+{
+    return a->total() > b->total();
+}
+
+Path buildPath(const PathNode* goal, const Node& start)
+{
+    Path path;
+    for (const PathNode* record = goal; record && !record->node->sameCell(start); record = record->parent.get())
+        path.push_front(record->node);
+    return path;
+}
+} // namespace
+
+PathFinder::PathFinder(std::vector<Node>& worldNodes) : nodes(worldNodes)
+{
+    for (const Node& node : nodes)
+    {
+        maxRow = std::max(maxRow, node.row);
+        maxColumn = std::max(maxColumn, node.column);
+    }
+}
+
+PathCache& PathFinder::pathCache()
+{
+    static PathCache cache;
+    return cache;
+}
+
+const Node* PathFinder::findNode(std::uint32_t row, std::uint32_t column) const
+{
+    const auto cached = nodeCache.find(cellKey(row, column));
+    if (cached != nodeCache.end())
+        return cached->second;
+    for (const Node& node : nodes)
+        if (node.row == row && node.column == column)
+            return &node;
+    return nullptr;
+}
+
+Node* PathFinder::getNode(std::uint32_t row, std::uint32_t column)
+{
+    const auto cached = nodeCache.find(cellKey(row, column));
+    if (cached != nodeCache.end())
+        return cached->second;
+    for (Node& node : nodes)
+    {
+        if (node.row == row && node.column == column)
+        {
+            nodeCache.emplace(cellKey(row, column), &node);
+            return &node;
+        }
+    }
+    return nullptr;
+}
+
+Node* PathFinder::getRandomNode(const Node& excluded)
+{
+    for (;;)
+    {
+        const auto row = static_cast<std::uint32_t>(uniformInt(0, static_cast<std::int32_t>(maxRow)));
+        const auto column = static_cast<std::uint32_t>(uniformInt(0, static_cast<std::int32_t>(maxColumn)));
+        if (row == excluded.row && column == excluded.column)
+            continue;
+        const Node* candidate = findNode(row, column);
+        if (!candidate || candidate->edges.empty())
+            continue;
+        return getNode(row, column);
+    }
+}
+
+Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, bool debugOutput)
+{
+    if (debugOutput)
+    {
+        std::cout << "start node: " << start->row << "," << start->column << std::endl;
+        std::cout << "end node: " << end->row << "," << end->column << std::endl;
+    }
+
+    PathCache& cache = pathCache();
+    Path path;
+    if (cache.find(start, end, path))
+    {
+        if (debugOutput)
+            std::cout << "+path found in map; returning" << std::endl;
+        return path;
+    }
+
+    std::unordered_set<const Node*> visited;
+    visited.reserve(1024);
+    visited.insert(start);
+    std::vector<Record> frontier;
+    frontier.reserve(256);
+    frontier.push_back(std::make_shared<PathNode>(start, 0.0f, distance(*start, *end)));
+
+    while (!frontier.empty())
+    {
+        std::pop_heap(frontier.begin(), frontier.end(), ranksBelow);
+        const Record current = std::move(frontier.back());
+        frontier.pop_back();
+        if (debugOutput)
+            std::cout << std::endl << "popped from frontier: " << current->node->row << "," << current->node->column << std::endl;
+
+        if (current->node->sameCell(*end))
+        {
+            if (debugOutput)
+                std::cout << "+reached end node; returning" << std::endl;
+            path = buildPath(current.get(), *start);
+            cache.store(start, end, path);
+            return path;
+        }
+
+        for (const std::shared_ptr<Edge>& edge : current->node->edges)
+        {
+            Node* neighbour = edge->getOtherNode(*current->node);
+            if (debugOutput)
+                std::cout << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
+            const bool found = visited.count(neighbour) != 0;
+            // The estimate is pure, so it is only worked out where it is used.
+            if (found && !debugOutput)
+                continue;
+            const float h = distance(*neighbour, *end);
+            const float g = current->cost + edge->weight;
+            if (debugOutput)
+            {
+                std::cout << "|---current node cost: " << (g + h) << std::endl;
+                std::cout << "|---found: " << (found ? 1 : 0) << std::endl;
+            }
+            if (found)
+                continue;
+            if (debugOutput)
+                std::cout << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
+            frontier.push_back(std::make_shared<PathNode>(neighbour, current, g, h));
+            std::push_heap(frontier.begin(), frontier.end(), ranksBelow);
+            visited.insert(neighbour);
+        }
+    }
+
+    if (debugOutput)
+        std::cout << "-no path found; returning" << std::endl;
+    return Path();
+}
+
+float PathFinder::euclideanDistance(const Node& a, const Node& b)
+{
+    const float dr = static_cast<float>(a.row) - static_cast<float>(b.row);
+    const float dc = static_cast<float>(a.column) - static_cast<float>(b.column);
+    const float sum = dr * dr + dc * dc;
+    return static_cast<float>(std::sqrt(static_cast<double>(sum)));
+}
+
+float PathFinder::manhattanDistance(const Node& a, const Node& b)
+{
+    const std::int32_t dc = static_cast<std::int32_t>(a.column) - static_cast<std::int32_t>(b.column);
+    const std::int32_t dr = static_cast<std::int32_t>(a.row) - static_cast<std::int32_t>(b.row);
+    return static_cast<float>(std::abs(dc) + std::abs(dr));
+}
+
+void PathFinder::drawPath(sf::RenderTarget& target, sf::RenderStates states, const Path& path, const Node* startNode)
+{
+    const Node* previous = startNode;
+    for (const Node* node : path)
+    {
+        if (previous && !node->edges.empty())
+        {
+            for (const std::shared_ptr<Edge>& edge : node->edges)
+            {
+                if (edge->getOtherNode(*node) == previous)
+                {
+                    edge->drawHighlighted(target, states, pathColour);
+                    break;
+                }
+            }
+        }
+        previous = node;
+    }
+}
+} // namespace orvik

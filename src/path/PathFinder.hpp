@@ -1,0 +1,54 @@
+#ifndef ORVIK_PATH_FINDER_HPP
+#define ORVIK_PATH_FINDER_HPP
+
+#include "path/Path.hpp"
+#include "path/PathCache.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace orvik
+{
+class Node;
+
+// Plans routes over the navigation graph with an A*-ordered search whose
+// results are cached for the whole run; finds nodes by grid indices and draws
+// random destinations. One per ant hill.
+class PathFinder
+{
+public:
+    using DistanceFunction = float (*)(const Node& from, const Node& to);
+
+    explicit PathFinder(std::vector<Node>& nodes);
+
+    Node* getNode(std::uint32_t row, std::uint32_t column);
+    // A random grid position other than `excluded`'s whose node has an edge.
+    Node* getRandomNode(const Node& excluded);
+
+    static Path findPath(Node* start, Node* end, DistanceFunction distance, bool debugOutput);
+    static float euclideanDistance(const Node& a, const Node& b);
+    static float manhattanDistance(const Node& a, const Node& b);
+    static void drawPath(sf::RenderTarget& target, sf::RenderStates states, const Path& path, const Node* startNode);
+
+    // The process-wide route cache. Its keys point into one world's nodes, so
+    // a world empties it when it goes (the program only ever makes one).
+    static PathCache& pathCache();
+
+    static const sf::Color pathColour;
+
+    std::vector<Node>& nodes;
+    std::unordered_map<std::uint64_t, Node*> nodeCache;
+    std::uint32_t maxRow = 0;
+    std::uint32_t maxColumn = 0;
+
+private:
+    const Node* findNode(std::uint32_t row, std::uint32_t column) const;
+};
+} // namespace orvik
+
+#endif

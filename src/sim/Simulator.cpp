@@ -1,0 +1,208 @@
+#include "sim/Simulator.hpp"
+
+#include "world/Edge.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+namespace orvik
+{
+std::uint32_t Simulator::minSpeed = 0;
+
+Simulator::Simulator(GuiEventManager& manager) : guiEventManager(manager)
+{
+}
+
+void Simulator::setWorld(std::unique_ptr<World> newWorld)
+{
+    if (newWorld != world)
+        world = std::move(newWorld);
+    world->generate(guiEventManager);
+    running = true;
+    tickClock.restart();
+    std::cout << "Simulator: started" << std::endl;
+}
+
+void Simulator::update()
+{
+    const std::int32_t interval = static_cast<std::int32_t>(1000 / ticksPerSecond);
+    if (!running)
+        return;
+    if (tickClock.getElapsedTime().asMilliseconds() < interval)
+        return;
+    tick();
+}
+
+void Simulator::tick()
+{
+    decayPheromones();
+
+    GenericPercept percept;
+    // Indexed: the list does not grow here, but the hill appends right after.
+    for (std::size_t i = 0; i < world->ants.size(); ++i)
+        world->ants[i]->update(tickCount, percept);
+
+    for (const std::unique_ptr<AntHome>& hill : world->antHills)
+        if (hill->nextSpawnTick < tickCount)
+            hill->spawnAnts();
+
+    removeOneExhaustedPile();
+    reportStatistics();
+    tickClock.restart();
+    ++tickCount;
+}
+
+void Simulator::decayPheromones()
+{
+    // Every edge is listed by both its nodes; the second visit finds the
+    // decay tick already advanced, so an edge loses at most one level.
+    for (Node& node : world->nodes)
+    {
+        for (const std::shared_ptr<Edge>& edge : node.edges)
+        {
+            if (tickCount >= edge->nextDecayTick)
+            {
+                if (edge->pheromone > 0)
+                    --edge->pheromone;
+                edge->nextDecayTick += decayInterval;
+            }
+        }
+    }
+}
+
+void Simulator::removeOneExhaustedPile()
+{
+    auto& piles = world->foodPiles;
+    const auto empty = std::find_if(piles.begin(), piles.end(),
+                                    [](const std::unique_ptr<AntFoodPile>& pile) { return pile->amount == 0; });
+    if (empty != piles.end())
+        piles.erase(empty);
+}
+
+void Simulator::reportStatistics()
+{
+    if (!printStatistics || statsClock.getElapsedTime().asSeconds() <= 10.0f)
+        return;
+    const auto live = std::count_if(world->ants.begin(), world->ants.end(),
+                                    [](const std::unique_ptr<Ant>& ant) { return !ant->dead; });
+    std::cout << "Simulator: Ants: " << world->ants.size() << " | Live Ants: " << live
+              << " | Food in Anthill: " << (world->antHills.empty() ? 0u : world->antHills.front()->food)
+              << std::endl;
+    statsClock.restart();
+}
+
+void Simulator::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
+    if (showNavGraph)
+        for (const Node& node : world->nodes)
+            target.draw(node, states);
+    if (showAntPaths)
+        for (const std::unique_ptr<Ant>& ant : ants)
+            if (!ant->dead)
+                ant->goal->draw(target, states, ant->currentNode);
+    if (showPheromones)
+    {
+        for (const Node& node : world->nodes)
+        {
+            for (const std::shared_ptr<Edge>& edge : node.edges)
+            {
+                if (edge->pheromone >= 7)
+                    target.draw(edge->strongPheromoneLine, states);
+                else if (edge->pheromone >= 4)
+                    target.draw(edge->mediumPheromoneLine, states);
+                else if (edge->pheromone >= 1)
+                    target.draw(edge->weakPheromoneLine, states);
+            }
+        }
+    }
+    for (const std::unique_ptr<AntHome>& hill : world->antHills)
+        target.draw(*hill);
+    if (showDeadAnts)
+        for (const std::unique_ptr<Ant>& ant : ants)
+            if (ant->dead)
+                target.draw(*ant);
+    for (const std::unique_ptr<Ant>& ant : ants)
+        if (!ant->dead && !ant->hasFood)
+            target.draw(*ant);
+    for (const std::unique_ptr<Ant>& ant : ants)
+        if (!ant->dead && ant->hasFood)
+            target.draw(*ant);
+    const auto selected = std::find_if(ants.begin(), ants.end(),
+                                       [](const std::unique_ptr<Ant>& ant) { return ant->selected; });
+    if (selected != ants.end())
+        target.draw(**selected);
+    for (const std::unique_ptr<AntFoodPile>& pile : world->foodPiles)
+        target.draw(*pile);
+    for (const sf::Sprite& rock : world->rocks)
+        target.draw(rock);
+}
+
+bool Simulator::isRunning() const
+{
+    return running;
+}
+
+void Simulator::pause()
+{
+    running = false;
+    std::cout << "Simulator: paused" << std::endl;
+}
+
+void Simulator::unpause()
+{
+    running = true;
+    tickClock.restart();
+    std::cout << "Simulator: unpaused" << std::endl;
+}
+
+void Simulator::increaseSpeed()
+{
+    const std::uint32_t speed = ticksPerSecond + speedStep;
+    if (speed > maxSpeed)
+    {
+        std::cout << "Simulator: at max speed" << std::endl;
+        return;
+    }
+    ticksPerSecond = speed;
+    std::cout << "Simulator: speed increased (" << ticksPerSecond << ")" << std::endl;
+}
+
+void Simulator::decreaseSpeed()
+{
+    const std::uint32_t speed = ticksPerSecond - speedStep;
+    if (!(speed > minSpeed))
+    {
+        std::cout << "Simulator: at min speed" << std::endl;
+        return;
+    }
+    ticksPerSecond = speed;
+    std::cout << "Simulator: speed decreased (" << ticksPerSecond << ")" << std::endl;
+}
+
+void Simulator::togglePheromones()
+{
+    std::cout << (showPheromones ? "Simulator: hide pheromones" : "Simulator: show pheromones") << std::endl;
+    showPheromones = !showPheromones;
+}
+
+void Simulator::toggleNavGraph()
+{
+    std::cout << (showNavGraph ? "Simulator: hide nav graph" : "Simulator: show nav graph") << std::endl;
+    showNavGraph = !showNavGraph;
+}
+
+void Simulator::toggleDeadAnts()
+{
+    std::cout << (showDeadAnts ? "Simulator: hide dead ants" : "Simulator: show dead ants") << std::endl;
+    showDeadAnts = !showDeadAnts;
+}
+
+void Simulator::toggleAntPaths()
+{
+    std::cout << (showAntPaths ? "Simulator: hide ant paths" : "Simulator: show ants paths") << std::endl;
+    showAntPaths = !showAntPaths;
+}
+} // namespace orvik

@@ -1,0 +1,69 @@
+#ifndef ORVIK_SIMULATOR_HPP
+#define ORVIK_SIMULATOR_HPP
+
+#include "world/World.hpp"
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/System/Clock.hpp>
+#include <boost/noncopyable.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace orvik
+{
+class GuiEventManager;
+
+// Owns the world and advances it in ticks at the chosen speed, independent of
+// the frame rate; draws it in layers with four optional overlays.
+class Simulator : private boost::noncopyable, public sf::Drawable
+{
+public:
+    static constexpr std::uint32_t maxSpeed = 120;
+    static std::uint32_t minSpeed;
+    static constexpr std::uint32_t speedStep = 10;
+    static constexpr std::uint32_t decayInterval = 100;
+
+    explicit Simulator(GuiEventManager& guiEventManager);
+    ~Simulator() override = default;
+
+    void setWorld(std::unique_ptr<World> newWorld);
+    // Performs one tick when one is due by the clock.
+    void update();
+    // One tick, whatever the clock says: the window and the headless runner share it.
+    void tick();
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    bool isRunning() const;
+    void pause();
+    void unpause();
+    void increaseSpeed();
+    void decreaseSpeed();
+    void togglePheromones();
+    void toggleNavGraph();
+    void toggleDeadAnts();
+    void toggleAntPaths();
+
+    GuiEventManager& guiEventManager;
+    bool running = false;
+    std::uint32_t ticksPerSecond = 60;
+    std::uint32_t tickCount = 0;
+    sf::Clock tickClock;
+    bool showPheromones = false;
+    bool showNavGraph = false;
+    bool showDeadAnts = true;
+    bool showAntPaths = false;
+    std::unique_ptr<World> world;
+    sf::Clock statsClock;
+    // The headless runner reports on its own and turns the statistics line off.
+    bool printStatistics = true;
+
+private:
+    void decayPheromones();
+    void removeOneExhaustedPile();
+    void reportStatistics();
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,52 @@
+#include "world/AntHome.hpp"
+
+#include "agents/Ant.hpp"
+#include "world/Node.hpp"
+#include "world/World.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <iostream>
+
+namespace orvik
+{
+SharedImage* AntHome::antHillTexture = nullptr;
+bool AntHome::antHillTextureLoaded = false;
+
+AntHome::AntHome(Node* hillNode, std::vector<Node>& nodes, World* ownerWorld)
+    : node(hillNode), world(ownerWorld), pathFinder(nodes)
+{
+    if (!antHillTextureLoaded)
+    {
+        if (!antHillTexture)
+            antHillTexture = new SharedImage(); // kept until the process ends
+        if (antHillTexture->load(imagePath))
+            antHillTextureLoaded = true;
+        else
+            std::cout << "Unable to load ant hill image: " << imagePath << std::endl;
+    }
+    antHillTexture->applyTo(sprite);
+    const sf::FloatRect bounds = sprite.getLocalBounds();
+    sprite.setOrigin(bounds.width / 2, bounds.height / 2);
+    sprite.setPosition(static_cast<float>(node->x), static_cast<float>(node->y));
+}
+
+void AntHome::spawnAnts()
+{
+    if (food == 0)
+        return;
+    nextSpawnTick += spawnInterval;
+    std::uint32_t count = food / 10;
+    if (count == 0)
+        count = 1;
+    for (std::uint32_t i = 0; i < count; ++i)
+        world->ants.push_back(std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node));
+    food -= count;
+    antsBorn += count;
+}
+
+void AntHome::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    target.draw(sprite, states);
+}
+} // namespace orvik

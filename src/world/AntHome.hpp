@@ -1,0 +1,51 @@
+#ifndef ORVIK_ANT_HOME_HPP
+#define ORVIK_ANT_HOME_HPP
+
+#include "gui/SharedImage.hpp"
+#include "path/PathFinder.hpp"
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvik
+{
+class Node;
+class World;
+
+// The ant hill: a food store that foragers fill and hungry ants eat from,
+// the source of new ants, and the path-search context its ants share.
+class AntHome : public sf::Drawable
+{
+public:
+    AntHome(Node* node, std::vector<Node>& nodes, World* world);
+    AntHome(const AntHome&) = delete;
+    AntHome& operator=(const AntHome&) = delete;
+    ~AntHome() override = default;
+
+    // Turns a tenth of the store (at least one unit) into new ants.
+    void spawnAnts();
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    static constexpr std::uint32_t spawnInterval = 600;
+    static constexpr const char* imagePath = "res/anthill.png";
+    static SharedImage* antHillTexture;
+    static bool antHillTextureLoaded;
+
+    std::uint32_t food = 0;
+    Node* node;
+    World* world;
+    PathFinder pathFinder;
+    std::uint32_t nextSpawnTick = spawnInterval;
+    sf::Sprite sprite;
+
+    // Colony bookkeeping for reports; no decision reads them.
+    std::uint64_t antsBorn = 0;
+    std::uint64_t mealsEaten = 0;
+};
+} // namespace orvik
+
+#endif

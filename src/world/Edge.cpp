@@ -1,0 +1,56 @@
+#include "world/Edge.hpp"
+
+#include "world/Node.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+namespace orvik
+{
+namespace
+{
+sf::VertexArray makeLine(const Node* from, const Node* to, const sf::Color& colour)
+{
+    sf::VertexArray line(sf::Lines, 2);
+    if (from)
+        line[0] = sf::Vertex(sf::Vector2f(static_cast<float>(from->x), static_cast<float>(from->y)), colour);
+    if (to)
+        line[1] = sf::Vertex(sf::Vector2f(static_cast<float>(to->x), static_cast<float>(to->y)), colour);
+    return line;
+}
+} // namespace
+
+Edge::Edge(Node* a, Node* b, std::int32_t edgeWeight)
+    : nodeA(a), nodeB(b), weight(static_cast<float>(edgeWeight)),
+      graphLine(makeLine(a, b, sf::Color(0, 0, 255, 255))),
+      strongPheromoneLine(makeLine(a, b, sf::Color(255, 0, 0, 255))),
+      mediumPheromoneLine(makeLine(a, b, sf::Color(255, 145, 0, 255))),
+      weakPheromoneLine(makeLine(a, b, sf::Color(255, 195, 0, 255)))
+{
+}
+
+void Edge::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    if (nodeB)
+        target.draw(graphLine, states);
+}
+
+void Edge::drawHighlighted(sf::RenderTarget& target, sf::RenderStates states, const sf::Color& colour) const
+{
+    if (nodeB)
+        target.draw(makeLine(nodeA, nodeB, colour), states);
+}
+
+Node* Edge::getOtherNode(const Node& node) const
+{
+    if (nodeA && nodeA->sameCell(node))
+        return nodeB;
+    if (nodeB && nodeB->sameCell(node))
+        return nodeA;
+    return nullptr;
+}
+
+bool Edge::operator==(const Edge& other) const
+{
+    return weight == other.weight && nodeA == other.nodeA && nodeB == other.nodeB && pheromone == other.pheromone;
+}
+} // namespace orvik

@@ -1,0 +1,54 @@
+#ifndef ORVIK_NODE_HPP
+#define ORVIK_NODE_HPP
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/Drawable.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orvik
+{
+class AntFoodPile;
+class Edge;
+
+// A vertex of the navigation graph at a grid position. Two nodes are the same
+// node when their row and column are equal.
+class Node : public sf::Drawable
+{
+public:
+    Node(std::int32_t x, std::int32_t y, std::uint32_t row, std::uint32_t column);
+    Node(const Node& other) = default;
+    // A node moved into the world's container keeps everything but its food pile.
+    Node(Node&& other) noexcept;
+    Node& operator=(const Node& other) = default;
+    ~Node() override = default;
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    const std::shared_ptr<Edge>& getEdge(std::size_t index) const;
+    void addEdge(bool addToOther, std::shared_ptr<Edge> edge);
+    void removeEdge(const Edge& edge, bool removeFromOther);
+    bool hasEdge(const std::shared_ptr<Edge>& edge) const;
+    std::string toString() const;
+
+    bool sameCell(const Node& other) const { return row == other.row && column == other.column; }
+    bool operator==(const Node& other) const { return sameCell(other); }
+    bool operator!=(const Node& other) const { return !sameCell(other); }
+
+    std::vector<std::shared_ptr<Edge>> edges;
+    std::int32_t x;
+    std::int32_t y;
+    std::uint32_t row;
+    std::uint32_t column;
+    sf::CircleShape circle;
+    AntFoodPile* foodPile = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const Node& node);
+} // namespace orvik
+
+#endif

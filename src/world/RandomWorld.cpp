@@ -1,0 +1,172 @@
+#include "world/RandomWorld.hpp"
+
+#include "world/Edge.hpp"
+#include "world/RandomSource.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orvik
+{
+SharedImage* RandomWorld::rockTexture = nullptr;
+
+void RandomWorld::generate(GuiEventManager& manager)
+{
+    guiEventManager = &manager;
+    buildGrid();
+    occupied.clear();
+    placeFoodPiles();
+    placeRocks();
+    placeAntHill();
+    placeAnts(*antHills.front());
+    occupied.clear();
+}
+
+void RandomWorld::buildGrid()
+{
+    // Edges, piles, the hill, ants and paths point into `nodes`: it must never move.
+    if (nodes.capacity() < gridSize * gridSize)
+        nodes.reserve(gridSize * gridSize);
+    Grid grid{};
+    std::uint32_t row = 0;
+    for (std::int32_t y = nodeSpacing / 2; y < nodeSpacing / 2 + nodeSpacing * static_cast<std::int32_t>(gridSize);
+         y += nodeSpacing, ++row)
+    {
+        for (std::uint32_t column = 0; column < gridSize; ++column)
+        {
+            const std::int32_t x = nodeSpacing / 2 + nodeSpacing * static_cast<std::int32_t>(column);
+            nodes.emplace_back(x, y, row, column);
+            grid[row][column] = &nodes.back();
+        }
+    }
+    connectGrid(grid);
+}
+
+void RandomWorld::connectGrid(Grid& grid)
+{
+    const std::uint32_t last = gridSize - 1;
+    auto join = [](Node* from, Node* to) {
+        auto edge = std::make_shared<Edge>(from, to, 1);
+        if (!from->hasEdge(edge))
+            from->addEdge(true, edge);
+    };
+    for (std::uint32_t row = 0; row < gridSize; ++row)
+    {
+        for (std::uint32_t column = 0; column < gridSize; ++column)
+        {
+            Node* current = grid[row][column];
+            if (row > 0)
+                join(current, grid[row - 1][column]);
+            if (row < last)
+                join(current, grid[row + 1][column]);
+            if (column > 0)
+                join(current, grid[row][column - 1]);
+            if (column < last)
+                join(current, grid[row][column + 1]);
+            if (row >= 1 && row <= last - 1 && column >= 1 && column <= last - 1)
+            {
+                const std::shared_ptr<Edge> diagonals[] = {
+                    std::make_shared<Edge>(current, grid[row + 1][column - 1], 1),
+                    std::make_shared<Edge>(current, grid[row + 1][column + 1], 1),
+                    std::make_shared<Edge>(current, grid[row - 1][column - 1], 1),
+                    std::make_shared<Edge>(current, grid[row - 1][column + 1], 1),
+                };
+                for (const std::shared_ptr<Edge>& edge : diagonals)
+                    if (!current->hasEdge(edge))
+                        current->addEdge(true, edge);
+            }
+        }
+    }
+    // The diagonal loop above skips the border; these four pairs would otherwise stay unjoined.
+    const std::uint32_t corners[4][4] = {
+        {0, 1, 1, 0}, {0, last - 1, 1, last}, {last - 1, 0, last, 1}, {last, last - 1, last - 1, last}};
+    for (const auto& pair : corners)
+    {
+        Node* from = grid[pair[0]][pair[1]];
+        from->addEdge(true, std::make_shared<Edge>(from, grid[pair[2]][pair[3]], 1));
+    }
+}
+
+std::uint32_t RandomWorld::pickFreeNode(std::uint32_t maxIndex) const
+{
+    for (;;)
+    {
+        const auto index = static_cast<std::uint32_t>(uniformInt(0, static_cast<std::int32_t>(maxIndex)));
+        const Node* candidate = &nodes[index];
+        if (std::find(occupied.begin(), occupied.end(), candidate) == occupied.end())
+            return index;
+    }
+}
+
+void RandomWorld::placeFoodPiles()
+{
+    const std::int32_t count = uniformInt(5, 15);
+    const auto maxIndex = static_cast<std::uint32_t>(nodes.size() - 1);
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t index = pickFreeNode(maxIndex);
+        const auto amount = static_cast<std::uint32_t>(uniformInt(50, 750));
+        foodPiles.push_back(std::make_unique<AntFoodPile>(amount, &nodes[index]));
+        occupied.push_back(&nodes[index]);
+    }
+}
+
+void RandomWorld::placeRocks()
+{
+    const std::int32_t count = uniformInt(10, 50);
+    const auto maxIndex = static_cast<std::uint32_t>(nodes.size() - 1);
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t index = pickFreeNode(maxIndex);
+        rocks.push_back(makeRock(nodes[index].x, nodes[index].y));
+        occupied.push_back(&nodes[index]);
+    }
+}
+
+sf::Sprite RandomWorld::makeRock(std::int32_t x, std::int32_t y)
+{
+    if (!rockTexture)
+    {
+        auto texture = std::make_unique<SharedImage>();
+        if (!texture->load(rockImagePath))
+            throw std::runtime_error(std::string("Unable to load rock file: ") + rockImagePath);
+        rockTexture = texture.release(); // kept until the process ends
+    }
+    sf::Sprite rock;
+    rockTexture->applyTo(rock);
+    const sf::FloatRect local = rock.getLocalBounds();
+    rock.setOrigin(local.width / 2, local.height / 2);
+    rock.setPosition(static_cast<float>(x), static_cast<float>(y));
+    clearEdgesUnder(rock.getGlobalBounds());
+    return rock;
+}
+
+void RandomWorld::clearEdgesUnder(const sf::FloatRect& rectangle)
+{
+    for (Node& node : nodes)
+    {
+        const sf::FloatRect box(static_cast<float>(node.x) - 3, static_cast<float>(node.y) - 3, 6, 6);
+        if (!rectangle.intersects(box))
+            continue;
+        while (!node.edges.empty())
+        {
+            const std::shared_ptr<Edge> first = node.edges.front();
+            node.removeEdge(*first, true);
+        }
+    }
+}
+
+void RandomWorld::placeAntHill()
+{
+    const std::uint32_t index = pickFreeNode(static_cast<std::uint32_t>(nodes.size() - 1));
+    antHills.push_back(std::make_unique<AntHome>(&nodes[index], nodes, this));
+    occupied.push_back(&nodes[index]);
+}
+
+void RandomWorld::placeAnts(AntHome& hill)
+{
+    const std::int32_t count = uniformInt(30, 60);
+    for (std::int32_t i = 0; i < count; ++i)
+        ants.push_back(std::make_unique<Ant>(*guiEventManager, &hill, &hill.pathFinder, hill.node));
+}
+} // namespace orvik

@@ -1,0 +1,12 @@
+#include "world/World.hpp"
+
+#include "path/PathFinder.hpp"
+
+namespace orvik
+{
+World::~World()
+{
+    // Cached routes point into this world's nodes.
+    PathFinder::pathCache().clear();
+}
+} // namespace orvik

@@ -1,0 +1,26 @@
+#include "support/WorldFixture.hpp"
+
+#include "world/RandomSource.hpp"
+
+#include <iostream>
+#include <sstream>
+
+namespace orvik::fixtures
+{
+SeededSimulation::SeededSimulation(std::uint32_t seed)
+{
+    simulator.printStatistics = false;
+    seedRandom(seed);
+    // Generation announces itself on the console; keep test output quiet.
+    std::ostringstream sink;
+    std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
+    simulator.setWorld(std::make_unique<RandomWorld>());
+    std::cout.rdbuf(previous);
+}
+
+void SeededSimulation::run(std::uint32_t ticks)
+{
+    for (std::uint32_t i = 0; i < ticks; ++i)
+        simulator.tick();
+}
+} // namespace orvik::fixtures

@@ -1,0 +1,26 @@
+#ifndef ORVIK_TESTS_WORLD_FIXTURE_HPP
+#define ORVIK_TESTS_WORLD_FIXTURE_HPP
+
+#include "gui/GuiEventManager.hpp"
+#include "sim/Simulator.hpp"
+#include "world/RandomWorld.hpp"
+
+#include <cstdint>
+#include <memory>
+
+namespace orvik::fixtures
+{
+// A simulator with a generated world for a seed, ticked without a clock.
+struct SeededSimulation
+{
+    explicit SeededSimulation(std::uint32_t seed);
+
+    World& world() { return *simulator.world; }
+    void run(std::uint32_t ticks);
+
+    GuiEventManager events;
+    Simulator simulator{events};
+};
+} // namespace orvik::fixtures
+
+#endif
