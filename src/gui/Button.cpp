@@ -3,6 +3,7 @@
 #include <Poco/UUIDGenerator.h>
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include <cmath>
 #include <iostream>
 
 namespace orvik
@@ -44,7 +45,55 @@ void Button::draw(sf::RenderTarget& target, sf::RenderStates states) const
 sf::FloatRect Button::getBounds() const
 {
     // Without an image there is nothing to hit.
-    return currentImage ? currentImage->getGlobalBounds() : sf::FloatRect();
+    if (!currentImage)
+        return sf::FloatRect();
+
+    // The same single-precision steps as sf::Sprite::getGlobalBounds, so the
+    // result is bit for bit the same, without rebuilding the whole transform.
+    const sf::Sprite& image = *currentImage;
+    const float rotation = image.getRotation();
+    if (rotation != cachedRotation)
+    {
+        const float angle = -rotation * 3.141592654f / 180.f;
+        cachedCosine = static_cast<float>(std::cos(angle));
+        cachedSine = static_cast<float>(std::sin(angle));
+        cachedRotation = rotation;
+    }
+    const sf::Vector2f scale = image.getScale();
+    const sf::Vector2f origin = image.getOrigin();
+    const sf::Vector2f position = image.getPosition();
+    const float sxc = scale.x * cachedCosine;
+    const float syc = scale.y * cachedCosine;
+    const float sxs = scale.x * cachedSine;
+    const float sys = scale.y * cachedSine;
+    const float tx = -origin.x * sxc - origin.y * sys + position.x;
+    const float ty = origin.x * sxs - origin.y * syc + position.y;
+    const float a10 = -sxs;
+
+    const sf::FloatRect local = image.getLocalBounds();
+    const float xs[4] = {local.left, local.left, local.left + local.width, local.left + local.width};
+    const float ys[4] = {local.top, local.top + local.height, local.top, local.top + local.height};
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = sxc * xs[i] + sys * ys[i] + tx;
+        const float y = a10 * xs[i] + syc * ys[i] + ty;
+        if (i == 0)
+        {
+            left = right = x;
+            top = bottom = y;
+            continue;
+        }
+        if (x < left)
+            left = x;
+        else if (x > right)
+            right = x;
+        if (y < top)
+            top = y;
+        else if (y > bottom)
+            bottom = y;
+    }
+    return sf::FloatRect(left, top, right - left, bottom - top);
 }
 
 void Button::onDirectGuiEvent(const sf::Event& event)

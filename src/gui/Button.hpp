@@ -51,6 +51,13 @@ public:
     std::unique_ptr<sf::Sprite> onHoverImage;
     sf::Clock hoverClock;
     sf::Clock clickClock;
+
+private:
+    // Rotation terms of the current image, kept between calls: an ant asks for
+    // its bounds every step but turns only when it heads for a new node.
+    mutable float cachedRotation = -1.0f;
+    mutable float cachedCosine = 1.0f;
+    mutable float cachedSine = 0.0f;
 };
 } // namespace orvik
 

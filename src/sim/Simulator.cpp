@@ -20,6 +20,7 @@ void Simulator::setWorld(std::unique_ptr<World> newWorld)
     if (newWorld != world)
         world = std::move(newWorld);
     world->generate(guiEventManager);
+    nextDecaySweep = 0;
     running = true;
     tickClock.restart();
     std::cout << "Simulator: started" << std::endl;
@@ -56,8 +57,11 @@ void Simulator::tick()
 
 void Simulator::decayPheromones()
 {
+    if (tickCount < nextDecaySweep)
+        return;
     // Every edge is listed by both its nodes; the second visit finds the
     // decay tick already advanced, so an edge loses at most one level.
+    std::uint32_t earliest = UINT32_MAX;
     for (Node& node : world->nodes)
     {
         for (const std::shared_ptr<Edge>& edge : node.edges)
@@ -68,8 +72,10 @@ void Simulator::decayPheromones()
                     --edge->pheromone;
                 edge->nextDecayTick += decayInterval;
             }
+            earliest = std::min(earliest, edge->nextDecayTick);
         }
     }
+    nextDecaySweep = earliest;
 }
 
 void Simulator::removeOneExhaustedPile()

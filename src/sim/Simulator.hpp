@@ -58,6 +58,9 @@ public:
     sf::Clock statsClock;
     // The headless runner reports on its own and turns the statistics line off.
     bool printStatistics = true;
+    // No edge is due to decay before this tick, so the sweep can be skipped
+    // until then. Edges' decay ticks are written only by the sweep itself.
+    std::uint32_t nextDecaySweep = 0;
 
 private:
     void decayPheromones();

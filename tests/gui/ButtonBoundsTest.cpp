@@ -1,0 +1,45 @@
+#include "gui/Button.hpp"
+#include "gui/GuiEventManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+using namespace orvik;
+
+namespace
+{
+bool sameBits(float a, float b)
+{
+    // -0 and +0 compare equal and behave alike in every rectangle test.
+    return a == b || std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+// Arrival decisions hang on the last bit of the bounds: the button's own
+// computation must agree with SFML's exactly, also after turns and moves.
+TEST(ButtonBounds, AgreeBitForBitWithTheSpritesGlobalBounds)
+{
+    GuiEventManager manager;
+    Button button(manager);
+    button.defaultImage = std::make_unique<sf::Sprite>();
+    button.defaultImage->setTextureRect(sf::IntRect(0, 0, 24, 24));
+    button.currentImage = button.defaultImage.get();
+    button.centerImageOrigins();
+
+    std::mt19937 engine(12345);
+    std::uniform_real_distribution<float> coordinate(-100.0f, 3200.0f);
+    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
+    for (int i = 0; i < 20000; ++i)
+    {
+        if (i % 7 == 0)
+            button.currentImage->setRotation(angle(engine));
+        button.setPosition(sf::Vector2f(coordinate(engine), coordinate(engine)));
+        const sf::FloatRect expected = button.currentImage->getGlobalBounds();
+        const sf::FloatRect actual = button.getBounds();
+        ASSERT_TRUE(sameBits(actual.left, expected.left) && sameBits(actual.top, expected.top) &&
+                    sameBits(actual.width, expected.width) && sameBits(actual.height, expected.height))
+            << "step " << i;
+    }
+}
