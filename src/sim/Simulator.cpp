@@ -1,5 +1,6 @@
 #include "sim/Simulator.hpp"
 
+#include "gui/FrameBatch.hpp"
 #include "world/Edge.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -101,14 +102,29 @@ void Simulator::reportStatistics()
 
 void Simulator::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
+    // Layers bottom to top. Thousands of small pieces go out in a few batched
+    // draw calls, in the same order as one draw each.
+    FrameBatch batch(target);
+    const sf::Transform& transform = states.transform;
+    const sf::Transform identity;
+    sf::RenderStates flat = states;
+    flat.transform = sf::Transform::Identity;
+
     if (showNavGraph)
+    {
+        // Dots and lines share one opaque blue, so drawing all dots before
+        // all lines gives the pixels of the node-by-node order.
         for (const Node& node : world->nodes)
-            target.draw(node, states);
+            batch.addCircle(node.circle, transform);
+        for (const Node& node : world->nodes)
+            for (const std::shared_ptr<Edge>& edge : node.edges)
+                if (edge->nodeB)
+                    batch.addLine(edge->graphLine, transform);
+    }
     if (showAntPaths)
-        for (const std::unique_ptr<Ant>& ant : ants)
+        for (const std::unique_ptr<Ant>& ant : world->ants)
             if (!ant->dead)
-                ant->goal->draw(target, states, ant->currentNode);
+                ant->goal->draw(batch, states, ant->currentNode);
     if (showPheromones)
     {
         for (const Node& node : world->nodes)
@@ -116,34 +132,49 @@ void Simulator::draw(sf::RenderTarget& target, sf::RenderStates states) const
             for (const std::shared_ptr<Edge>& edge : node.edges)
             {
                 if (edge->pheromone >= 7)
-                    target.draw(edge->strongPheromoneLine, states);
+                    batch.addLine(edge->strongPheromoneLine, transform);
                 else if (edge->pheromone >= 4)
-                    target.draw(edge->mediumPheromoneLine, states);
+                    batch.addLine(edge->mediumPheromoneLine, transform);
                 else if (edge->pheromone >= 1)
-                    target.draw(edge->weakPheromoneLine, states);
+                    batch.addLine(edge->weakPheromoneLine, transform);
             }
         }
     }
+    batch.flush(flat);
+
+    // The rest is drawn with the default render states.
     for (const std::unique_ptr<AntHome>& hill : world->antHills)
-        target.draw(*hill);
+        batch.addSprite(hill->sprite, identity);
+    const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
     if (showDeadAnts)
         for (const std::unique_ptr<Ant>& ant : ants)
             if (ant->dead)
-                target.draw(*ant);
+                drawAnt(batch, *ant);
     for (const std::unique_ptr<Ant>& ant : ants)
         if (!ant->dead && !ant->hasFood)
-            target.draw(*ant);
+            drawAnt(batch, *ant);
     for (const std::unique_ptr<Ant>& ant : ants)
         if (!ant->dead && ant->hasFood)
-            target.draw(*ant);
+            drawAnt(batch, *ant);
     const auto selected = std::find_if(ants.begin(), ants.end(),
                                        [](const std::unique_ptr<Ant>& ant) { return ant->selected; });
     if (selected != ants.end())
-        target.draw(**selected);
+        drawAnt(batch, **selected);
     for (const std::unique_ptr<AntFoodPile>& pile : world->foodPiles)
-        target.draw(*pile);
+        if (pile->amount > 0)
+            batch.addSprite(pile->sprite, identity);
     for (const sf::Sprite& rock : world->rocks)
-        target.draw(rock);
+        batch.addSprite(rock, identity);
+    batch.flush();
+}
+
+void Simulator::drawAnt(FrameBatch& batch, const Ant& ant)
+{
+    // As Ant::draw: a selected ant's route, then its current image.
+    if (ant.selected && ant.goal)
+        ant.goal->draw(batch, sf::RenderStates::Default, ant.currentNode);
+    if (ant.currentImage)
+        batch.addSprite(*ant.currentImage, sf::Transform::Identity);
 }
 
 bool Simulator::isRunning() const

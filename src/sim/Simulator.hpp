@@ -12,6 +12,7 @@
 
 namespace orvik
 {
+class FrameBatch;
 class GuiEventManager;
 
 // Owns the world and advances it in ticks at the chosen speed, independent of
@@ -63,6 +64,7 @@ public:
     std::uint32_t nextDecaySweep = 0;
 
 private:
+    static void drawAnt(FrameBatch& batch, const Ant& ant);
     void decayPheromones();
     void removeOneExhaustedPile();
     void reportStatistics();

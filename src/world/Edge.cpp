@@ -1,5 +1,6 @@
 #include "world/Edge.hpp"
 
+#include "gui/FrameBatch.hpp"
 #include "world/Node.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -36,8 +37,18 @@ void Edge::draw(sf::RenderTarget& target, sf::RenderStates states) const
 
 void Edge::drawHighlighted(sf::RenderTarget& target, sf::RenderStates states, const sf::Color& colour) const
 {
-    if (nodeB)
-        target.draw(makeLine(nodeA, nodeB, colour), states);
+    if (!nodeB)
+        return;
+    const sf::Vertex from(sf::Vector2f(static_cast<float>(nodeA->x), static_cast<float>(nodeA->y)), colour);
+    const sf::Vertex to(sf::Vector2f(static_cast<float>(nodeB->x), static_cast<float>(nodeB->y)), colour);
+    // A frame of thousands of routes gathers its lines into one draw call.
+    if (auto* batch = dynamic_cast<FrameBatch*>(&target))
+    {
+        batch->addLine(from, to, states.transform);
+        return;
+    }
+    const sf::Vertex line[2] = {from, to};
+    target.draw(line, 2, sf::Lines, states);
 }
 
 Node* Edge::getOtherNode(const Node& node) const

@@ -1,0 +1,128 @@
+// Colony speed: a whole headless run, the cost of one ant's tick, and one
+// full frame with every overlay on. Run from the project root (res/ is read);
+// the drawing benchmark needs a display (xvfb-run -a).
+#include "gui/GuiEventManager.hpp"
+#include "gui/SharedImage.hpp"
+#include "sim/Simulator.hpp"
+#include "world/RandomSource.hpp"
+#include "world/RandomWorld.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+using namespace orvik;
+
+namespace
+{
+struct Colony
+{
+    explicit Colony(std::uint32_t seed)
+    {
+        simulator.printStatistics = false;
+        seedRandom(seed);
+        std::ostringstream quiet;
+        std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
+        simulator.setWorld(std::make_unique<RandomWorld>());
+        std::cout.rdbuf(previous);
+    }
+
+    // Adds ants at the hill the way the hill spawns them.
+    void addAnts(std::size_t total)
+    {
+        World& world = *simulator.world;
+        AntHome& hill = *world.antHills.front();
+        while (world.ants.size() < total)
+            world.ants.push_back(std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node));
+    }
+
+    std::size_t liveAnts() const
+    {
+        std::size_t live = 0;
+        for (const auto& ant : simulator.world->ants)
+            live += ant->dead ? 0 : 1;
+        return live;
+    }
+
+    GuiEventManager events;
+    Simulator simulator{events};
+};
+
+// Seed 42 for ten simulated minutes: its colony grows past 4,000 ants.
+void BM_HeadlessRun(benchmark::State& state)
+{
+    std::uint64_t antUpdates = 0;
+    for (auto _ : state)
+    {
+        Colony colony(42);
+        antUpdates = 0;
+        for (std::uint32_t tick = 0; tick < 36000; ++tick)
+        {
+            antUpdates += colony.simulator.world->ants.size();
+            colony.simulator.tick();
+        }
+    }
+    state.counters["ant_updates"] = static_cast<double>(antUpdates);
+    state.counters["ns_per_ant_update"] =
+        benchmark::Counter(static_cast<double>(antUpdates) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                      benchmark::Counter::kInvert);
+    state.counters["speedup_vs_60tps"] =
+        benchmark::Counter(36000.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// One tick of 2,000 live ants spread over the graph.
+void BM_TickPerAnt(benchmark::State& state)
+{
+    Colony colony(42);
+    colony.addAnts(2000);
+    for (int warmUp = 0; warmUp < 600; ++warmUp)
+        colony.simulator.tick();
+    const std::size_t live = colony.liveAnts();
+    for (auto _ : state)
+        colony.simulator.tick();
+    state.counters["live_ants"] = static_cast<double>(live);
+    state.counters["ns_per_ant"] = benchmark::Counter(static_cast<double>(live) * 1e-9,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TickPerAnt)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame of 4,000 ants with every overlay on into an 800 x 800 texture.
+void BM_DrawFrame(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return;
+    }
+    SharedImage::enableTextures(true);
+    Colony colony(42);
+    colony.addAnts(4000);
+    for (int warmUp = 0; warmUp < 300; ++warmUp)
+        colony.simulator.tick();
+    Simulator& sim = colony.simulator;
+    sim.showNavGraph = sim.showPheromones = sim.showAntPaths = sim.showDeadAnts = true;
+    sim.world->ants.front()->selected = true;
+
+    sf::RenderTexture frame;
+    frame.create(800, 800);
+    sf::View view(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
+    view.zoom(3.95f);
+    view.move(1150, 1150);
+    frame.setView(view);
+    for (auto _ : state)
+    {
+        frame.clear(sf::Color(211, 211, 211, 255));
+        frame.draw(sim);
+        frame.display();
+    }
+}
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
+} // namespace
+
+BENCHMARK_MAIN();

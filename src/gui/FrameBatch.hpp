@@ -1,0 +1,48 @@
+#ifndef ORVIK_FRAME_BATCH_HPP
+#define ORVIK_FRAME_BATCH_HPP
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace orvik
+{
+// Gathers a frame's many small pieces (edge lines, node dots, sprites) into
+// few draw calls. Pieces keep their order, and sprites only join a batch of
+// the same texture, so the picture is the one the single draws would make.
+// Positions are transformed here, as SFML itself does for draws of up to four
+// vertices.
+//
+// It is also a render target: a goal drawing its route into it has its
+// highlighted lines gathered instead of drawn (see Edge::drawHighlighted).
+class FrameBatch : public sf::RenderTarget
+{
+public:
+    explicit FrameBatch(sf::RenderTarget& target);
+    ~FrameBatch() override;
+
+    sf::Vector2u getSize() const override;
+
+    void addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform);
+    void addLine(const sf::VertexArray& line, const sf::Transform& transform);
+    void addCircle(const sf::CircleShape& circle, const sf::Transform& transform);
+    void addSprite(const sf::Sprite& sprite, const sf::Transform& transform);
+
+    // Draws what has been gathered with `states` (whose transform is already applied).
+    void flush(sf::RenderStates states = sf::RenderStates::Default);
+
+private:
+    void begin(sf::PrimitiveType type, const sf::Texture* texture);
+
+    sf::RenderTarget& output;
+    std::vector<sf::Vertex> vertices;
+    sf::PrimitiveType type = sf::Lines;
+    const sf::Texture* texture = nullptr;
+};
+} // namespace orvik
+
+#endif

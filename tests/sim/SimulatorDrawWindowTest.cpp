@@ -1,0 +1,122 @@
+// The simulator batches its frame into few draw calls; the picture must be
+// the one that drawing every piece on its own, layer by layer, gives.
+#include "gui/SharedImage.hpp"
+#include "support/WorldFixture.hpp"
+#include "world/Edge.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <gtest/gtest.h>
+
+using namespace orvik;
+
+namespace
+{
+// Every layer drawn piece by piece, in the documented order.
+void drawOneByOne(const Simulator& sim, sf::RenderTarget& target)
+{
+    const World& world = *sim.world;
+    const sf::RenderStates states;
+    if (sim.showNavGraph)
+        for (const Node& node : world.nodes)
+            target.draw(node, states);
+    if (sim.showAntPaths)
+        for (const auto& ant : world.ants)
+            if (!ant->dead)
+                ant->goal->draw(target, states, ant->currentNode);
+    if (sim.showPheromones)
+        for (const Node& node : world.nodes)
+            for (const auto& edge : node.edges)
+            {
+                if (edge->pheromone >= 7)
+                    target.draw(edge->strongPheromoneLine, states);
+                else if (edge->pheromone >= 4)
+                    target.draw(edge->mediumPheromoneLine, states);
+                else if (edge->pheromone >= 1)
+                    target.draw(edge->weakPheromoneLine, states);
+            }
+    for (const auto& hill : world.antHills)
+        target.draw(*hill);
+    if (sim.showDeadAnts)
+        for (const auto& ant : world.ants)
+            if (ant->dead)
+                target.draw(*ant);
+    for (const auto& ant : world.ants)
+        if (!ant->dead && !ant->hasFood)
+            target.draw(*ant);
+    for (const auto& ant : world.ants)
+        if (!ant->dead && ant->hasFood)
+            target.draw(*ant);
+    for (const auto& ant : world.ants)
+        if (ant->selected)
+        {
+            target.draw(*ant);
+            break;
+        }
+    for (const auto& pile : world.foodPiles)
+        target.draw(*pile);
+    for (const auto& rock : world.rocks)
+        target.draw(rock);
+}
+
+sf::Image render(const Simulator& sim, bool batched, const sf::View& view)
+{
+    sf::RenderTexture texture;
+    EXPECT_TRUE(texture.create(800, 800));
+    texture.setView(view);
+    texture.clear(sf::Color(211, 211, 211, 255));
+    if (batched)
+        texture.draw(sim);
+    else
+        drawOneByOne(sim, texture);
+    texture.display();
+    return texture.getTexture().copyToImage();
+}
+
+std::size_t differingPixels(const sf::Image& a, const sf::Image& b)
+{
+    std::size_t count = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x)
+            if (a.getPixel(x, y) != b.getPixel(x, y))
+                ++count;
+    return count;
+}
+} // namespace
+
+TEST(SimulatorDraw, BatchedFrameMatchesPieceByPieceDrawing)
+{
+    SharedImage::enableTextures(true);
+    fixtures::SeededSimulation sim(42);
+    sim.run(3000); // trails, carriers and routes on the map
+    Simulator& simulator = sim.simulator;
+    simulator.world->ants[3]->selected = true;
+
+    sf::View whole(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
+    whole.zoom(3.95f);
+    whole.move(1150, 1150);
+    sf::View close(sf::Vector2f(2800, 2600), sf::Vector2f(400, 400));
+
+    struct Overlays
+    {
+        bool navGraph, pheromones, antPaths, deadAnts;
+    };
+    const Overlays cases[] = {{false, false, false, true}, {true, true, true, true}, {true, false, true, false}};
+    for (const Overlays& overlays : cases)
+    {
+        simulator.showNavGraph = overlays.navGraph;
+        simulator.showPheromones = overlays.pheromones;
+        simulator.showAntPaths = overlays.antPaths;
+        simulator.showDeadAnts = overlays.deadAnts;
+        for (const sf::View& view : {whole, close})
+        {
+            const sf::Image batched = render(simulator, true, view);
+            const sf::Image single = render(simulator, false, view);
+            sf::Image blank;
+            blank.create(800, 800, sf::Color(211, 211, 211, 255));
+            ASSERT_GT(differingPixels(batched, blank), 1000u) << "the frame shows the world";
+            EXPECT_EQ(differingPixels(batched, single), 0u)
+                << "overlays " << overlays.navGraph << overlays.pheromones << overlays.antPaths << overlays.deadAnts;
+        }
+    }
+}
