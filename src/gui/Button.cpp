@@ -42,48 +42,67 @@ void Button::draw(sf::RenderTarget& target, sf::RenderStates states) const
         target.draw(*currentImage, states);
 }
 
+const Button::BoundsTerms& Button::boundsTerms() const
+{
+    const sf::Sprite& image = *currentImage;
+    const float rotation = image.getRotation();
+    const sf::Vector2f origin = image.getOrigin();
+    const sf::Vector2f scale = image.getScale();
+    const sf::FloatRect local = image.getLocalBounds();
+    if (terms.image == &image && terms.rotation == rotation && terms.originX == origin.x &&
+        terms.originY == origin.y && terms.scaleX == scale.x && terms.scaleY == scale.y &&
+        terms.width == local.width && terms.height == local.height)
+        return terms;
+
+    // The single-precision steps of sf::Transformable::getTransform and
+    // sf::Transform::transformRect, split where the position comes in.
+    const float angle = -rotation * 3.141592654f / 180.f;
+    const auto cosine = static_cast<float>(std::cos(angle));
+    const auto sine = static_cast<float>(std::sin(angle));
+    const float sxc = scale.x * cosine;
+    const float syc = scale.y * cosine;
+    const float sxs = scale.x * sine;
+    const float sys = scale.y * sine;
+    const float a10 = -sxs;
+    const float xs[4] = {local.left, local.left, local.left + local.width, local.left + local.width};
+    const float ys[4] = {local.top, local.top + local.height, local.top, local.top + local.height};
+    for (int i = 0; i < 4; ++i)
+    {
+        terms.cornerX[i] = sxc * xs[i] + sys * ys[i];
+        terms.cornerY[i] = a10 * xs[i] + syc * ys[i];
+    }
+    terms.shiftX = -origin.x * sxc - origin.y * sys;
+    terms.shiftY = origin.x * sxs - origin.y * syc;
+    terms.image = &image;
+    terms.rotation = rotation;
+    terms.originX = origin.x;
+    terms.originY = origin.y;
+    terms.scaleX = scale.x;
+    terms.scaleY = scale.y;
+    terms.width = local.width;
+    terms.height = local.height;
+    return terms;
+}
+
 sf::FloatRect Button::getBounds() const
 {
     // Without an image there is nothing to hit.
     if (!currentImage)
         return sf::FloatRect();
 
-    // The same single-precision steps as sf::Sprite::getGlobalBounds, so the
-    // result is bit for bit the same, without rebuilding the whole transform.
-    const sf::Sprite& image = *currentImage;
-    const float rotation = image.getRotation();
-    if (rotation != cachedRotation)
+    // Bit for bit what sf::Sprite::getGlobalBounds gives, in fewer steps.
+    const BoundsTerms& t = boundsTerms();
+    const sf::Vector2f position = currentImage->getPosition();
+    const float tx = t.shiftX + position.x;
+    const float ty = t.shiftY + position.y;
+    float left = t.cornerX[0] + tx;
+    float top = t.cornerY[0] + ty;
+    float right = left;
+    float bottom = top;
+    for (int i = 1; i < 4; ++i)
     {
-        const float angle = -rotation * 3.141592654f / 180.f;
-        cachedCosine = static_cast<float>(std::cos(angle));
-        cachedSine = static_cast<float>(std::sin(angle));
-        cachedRotation = rotation;
-    }
-    const sf::Vector2f scale = image.getScale();
-    const sf::Vector2f origin = image.getOrigin();
-    const sf::Vector2f position = image.getPosition();
-    const float sxc = scale.x * cachedCosine;
-    const float syc = scale.y * cachedCosine;
-    const float sxs = scale.x * cachedSine;
-    const float sys = scale.y * cachedSine;
-    const float tx = -origin.x * sxc - origin.y * sys + position.x;
-    const float ty = origin.x * sxs - origin.y * syc + position.y;
-    const float a10 = -sxs;
-
-    const sf::FloatRect local = image.getLocalBounds();
-    const float xs[4] = {local.left, local.left, local.left + local.width, local.left + local.width};
-    const float ys[4] = {local.top, local.top + local.height, local.top, local.top + local.height};
-    float left = 0, top = 0, right = 0, bottom = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        const float x = sxc * xs[i] + sys * ys[i] + tx;
-        const float y = a10 * xs[i] + syc * ys[i] + ty;
-        if (i == 0)
-        {
-            left = right = x;
-            top = bottom = y;
-            continue;
-        }
+        const float x = t.cornerX[i] + tx;
+        const float y = t.cornerY[i] + ty;
         if (x < left)
             left = x;
         else if (x > right)

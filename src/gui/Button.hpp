@@ -53,11 +53,19 @@ public:
     sf::Clock clickClock;
 
 private:
-    // Rotation terms of the current image, kept between calls: an ant asks for
-    // its bounds every step but turns only when it heads for a new node.
-    mutable float cachedRotation = -1.0f;
-    mutable float cachedCosine = 1.0f;
-    mutable float cachedSine = 0.0f;
+    // The parts of the current image's bounds that do not depend on its
+    // position, kept between calls: an ant asks for its bounds on every step
+    // but turns only when it heads for a new node.
+    struct BoundsTerms
+    {
+        const sf::Sprite* image = nullptr;
+        float rotation = 0, originX = 0, originY = 0, scaleX = 0, scaleY = 0, width = -1, height = -1;
+        float cornerX[4] = {}, cornerY[4] = {};
+        float shiftX = 0, shiftY = 0;
+    };
+    const BoundsTerms& boundsTerms() const;
+
+    mutable BoundsTerms terms;
 };
 } // namespace orvik
 

@@ -1,5 +1,6 @@
 #include "path/PathFinder.hpp"
 
+#include "path/NodeSet.hpp"
 #include "path/PathNode.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <unordered_set>
 
 namespace orvik
 {
@@ -114,8 +114,9 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
         return path;
     }
 
-    std::unordered_set<const Node*> visited;
-    visited.reserve(1024);
+    // One table serves every search: the simulation runs on one thread.
+    static NodeSet visited;
+    visited.clear();
     visited.insert(start);
     std::vector<Record> frontier;
     frontier.reserve(256);
@@ -143,7 +144,7 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
             Node* neighbour = edge->getOtherNode(*current->node);
             if (debugOutput)
                 std::cout << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
-            const bool found = visited.count(neighbour) != 0;
+            const bool found = visited.contains(neighbour);
             // The estimate is pure, so it is only worked out where it is used.
             if (found && !debugOutput)
                 continue;
