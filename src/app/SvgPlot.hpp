@@ -1,0 +1,42 @@
+#ifndef ORVIK_SVG_PLOT_HPP
+#define ORVIK_SVG_PLOT_HPP
+
+#include "app/ColonySnapshot.hpp"
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace orvik
+{
+// A self-contained SVG line chart of live ants, store and pile food over ticks.
+class SvgPlot
+{
+public:
+    static constexpr int width = 900;
+    static constexpr int height = 500;
+
+    explicit SvgPlot(std::uint32_t seed);
+
+    void add(const ColonySnapshot& snapshot);
+    void write(std::ostream& out) const;
+
+    // A round axis step (1, 2 or 5 times a power of ten) that splits
+    // 0..maximum into at most about `targetSteps` parts.
+    static std::uint64_t niceStep(std::uint64_t maximum, unsigned targetSteps);
+
+private:
+    struct Point
+    {
+        std::uint32_t ticks;
+        std::uint64_t live;
+        std::uint64_t store;
+        std::uint64_t pileFood;
+    };
+
+    std::uint32_t seed;
+    std::vector<Point> points;
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,15 @@
+#include "app/HeadlessRunner.hpp"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Plain C++ streams are enough here; no need to keep them in step with stdio.
+    std::ios::sync_with_stdio(false);
+    return orvik::runHeadless(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+}

@@ -1,0 +1,363 @@
+#include "app/HeadlessRunner.hpp"
+#include "app/SvgPlot.hpp"
+#include "support/WorldFixture.hpp"
+#include "world/Edge.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvik;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct RunResult
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+RunResult runInProcess(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = runHeadless(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        result.push_back(line);
+    return result;
+}
+
+std::vector<std::uint64_t> fields(const std::string& row)
+{
+    std::vector<std::uint64_t> values;
+    std::istringstream stream(row);
+    std::string field;
+    while (std::getline(stream, field, ','))
+        values.push_back(std::stoull(field));
+    return values;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A scratch directory per test, removed afterwards.
+class HeadlessRunnerFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("tessary-headless-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
+
+const char* const csvHeader = "ticks,ants,live,store,piles,pile_food,carrying,meals,scented_edges";
+} // namespace
+
+TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
+{
+    const std::string csv = (dir / "out.csv").string();
+    const std::string svg = (dir / "out.svg").string();
+    const std::string missingDir = (dir / "missing" / "x").string();
+    // Each case also names a writable CSV file: none may be created.
+    const std::vector<std::vector<std::string>> cases = {
+        {"--seed", "42", "--speed", "3"},
+        {"--seed", "42", "-q"},
+        {"--seed", "42", "extra"},
+        {"--seed", "42", "--ticks"},
+        {"--seed", "42", "--ticks", "--quiet"},
+        {"--seed", "42", "--ticks", "abc"},
+        {"--seed", "42", "--ticks", "-5"},
+        {"--seed", "42", "--ticks", "0"},
+        {"--seed", "42", "--ticks", "12x"},
+        {"--seed", "42", "--ticks", "4294967296"},
+        {"--seed", "42", "--every", "0"},
+        {"--seed", "42", "--every", ""},
+        {"--ticks", "100"},
+        {"--seed", "x"},
+        {"--seed", "12abc"},
+        {"--seed", ""},
+        {"--seed", "9223372036854775808"},
+        {"--seed", "-9223372036854775809"},
+        {"--seed", "1", "--seed", "2"},
+        {"--seed", "42", "--plot", "-"},
+        {"--seed", "42", "--plot", missingDir + ".svg"},
+        {"--seed", "42", "--plot", dir.string()},
+    };
+    for (std::vector<std::string> args : cases)
+    {
+        args.insert(args.begin(), {"--csv", csv});
+        const RunResult result = runInProcess(args);
+        const std::string shown = testing::PrintToString(args);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(lines(result.err).size(), 1u) << shown << result.err;
+        EXPECT_EQ(result.err.rfind("tessary-headless: ", 0), 0u) << shown << result.err;
+        EXPECT_FALSE(fs::exists(csv)) << shown;
+    }
+
+    // An unwritable CSV path is refused before the plot file is touched.
+    const RunResult unwritable = runInProcess({"--seed", "42", "--csv", missingDir + ".csv", "--plot", svg});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_EQ(unwritable.out, "");
+    EXPECT_EQ(lines(unwritable.err).size(), 1u) << unwritable.err;
+    EXPECT_NE(unwritable.err.find(missingDir + ".csv"), std::string::npos) << unwritable.err;
+    EXPECT_FALSE(fs::exists(svg));
+
+    // An existing CSV file survives a refused plot path.
+    std::ofstream(csv) << "earlier run\n";
+    const RunResult badPlot = runInProcess({"--seed", "42", "--csv", csv, "--plot", missingDir + ".svg"});
+    EXPECT_EQ(badPlot.status, 2);
+    EXPECT_EQ(readFile(csv), "earlier run\n");
+}
+
+TEST(HeadlessRunner, HelpPrintsUsageAndSucceeds)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--seed", "x", "--help"}})
+    {
+        const RunResult result = runInProcess(args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out.rfind("Usage: tessary-headless --seed S", 0), 0u) << result.out;
+        for (const char* option : {"--ticks", "--every", "--csv", "--plot", "--quiet"})
+            EXPECT_NE(result.out.find(option), std::string::npos) << option;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(HeadlessRunner, CsvToStandardOutputHoldsRowsAtEveryCheckpointAndNothingElse)
+{
+    const RunResult result = runInProcess({"--seed", "42", "--ticks", "3000", "--every", "700", "--csv", "-"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> rows = lines(result.out);
+    ASSERT_EQ(rows.size(), 7u) << result.out;
+    EXPECT_EQ(rows[0], csvHeader);
+    const std::uint64_t expectedTicks[] = {0, 700, 1400, 2100, 2800, 3000};
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        const std::vector<std::uint64_t> row = fields(rows[i + 1]);
+        ASSERT_EQ(row.size(), 9u) << rows[i + 1];
+        EXPECT_EQ(row[0], expectedTicks[i]);
+    }
+    // Right after generation: seed 42's world, nothing moved yet.
+    const std::vector<std::uint64_t> first = fields(rows[1]);
+    EXPECT_EQ(first, (std::vector<std::uint64_t>{0, 59, 59, 0, 11, first[5], 0, 0, 0}));
+}
+
+TEST(HeadlessRunner, EveryRowConservesTheFood)
+{
+    // Long enough for the first meals and the first emptied pile.
+    const RunResult result = runInProcess({"--seed", "42", "--ticks", "12000", "--every", "600", "--csv", "-"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> rows = lines(result.out);
+    ASSERT_EQ(rows.size(), 22u);
+    const std::vector<std::uint64_t> start = fields(rows[1]);
+    const std::uint64_t initialFood = start[5], initialAnts = start[1];
+    for (std::size_t i = 1; i < rows.size(); ++i)
+    {
+        const std::vector<std::uint64_t> r = fields(rows[i]);
+        const std::uint64_t born = r[1] - initialAnts;
+        EXPECT_EQ(r[5] + r[3] + r[6] + r[7] + born, initialFood) << rows[i];
+        EXPECT_LE(r[2], r[1]) << rows[i];
+    }
+    const std::vector<std::uint64_t> last = fields(rows.back());
+    EXPECT_GT(last[7], 0u) << "no meal yet: the meals column goes untested";
+    EXPECT_LT(last[4], start[4]) << "no pile emptied yet";
+}
+
+TEST(HeadlessRunner, OneSeedGivesOneCsv)
+{
+    const std::vector<std::string> args = {"--seed", "42", "--ticks", "3000", "--every", "300", "--csv", "-"};
+    const RunResult first = runInProcess(args);
+    const RunResult second = runInProcess(args);
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, second.out);
+
+    // Seeds convert like the prompt's: -1 and 4294967295 are one world.
+    const RunResult minusOne = runInProcess({"--seed", "-1", "--ticks", "1200", "--csv", "-"});
+    const RunResult allOnes = runInProcess({"--seed", "4294967295", "--ticks", "1200", "--csv", "-"});
+    ASSERT_EQ(minusOne.status, 0);
+    EXPECT_EQ(minusOne.out, allOnes.out);
+    EXPECT_NE(minusOne.out, runInProcess({"--seed", "0", "--ticks", "1200", "--csv", "-"}).out);
+}
+
+TEST_F(HeadlessRunnerFiles, ReportsOnStandardOutputWhileCsvAndPlotGoToFiles)
+{
+    const fs::path csv = dir / "run.csv", svg = dir / "run.svg";
+    const RunResult result = runInProcess(
+        {"--seed", "42", "--ticks", "1000", "--every", "400", "--csv", csv.string(), "--plot", svg.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+
+    const std::vector<std::string> out = lines(result.out);
+    ASSERT_EQ(out.size(), 9u) << result.out;
+    // The start-up summary, exactly as the window program prints it.
+    EXPECT_EQ(result.out.rfind("\nAnt hill location: (27,29)\nNumber of food piles: 11\nNumber of ants: 59\n", 0), 0u)
+        << result.out;
+    EXPECT_EQ(out[4].rfind("tick 0: ants 59 | live 59 | store 0 | piles 11 | pile food ", 0), 0u) << out[4];
+    EXPECT_EQ(out[5].rfind("tick 400: ", 0), 0u) << out[5];
+    EXPECT_EQ(out[7].rfind("tick 1000: ", 0), 0u) << out[7];
+    EXPECT_EQ(out[8].rfind("Ran 1000 ticks in ", 0), 0u) << out[8];
+    EXPECT_NE(out[8].find("x real time at 60 ticks per second)"), std::string::npos) << out[8];
+    EXPECT_EQ(result.out.find("Simulator:"), std::string::npos);
+
+    // The file holds what standard output would have held.
+    const RunResult toStdout = runInProcess({"--seed", "42", "--ticks", "1000", "--every", "400", "--csv", "-"});
+    EXPECT_EQ(readFile(csv), toStdout.out);
+
+    const std::string chart = readFile(svg);
+    EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
+    EXPECT_NE(chart.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+    EXPECT_NE(chart.find("seed 42</text>"), std::string::npos);
+    for (const char* label : {">live ants<", ">store<", ">pile food<", ">ticks<", ">count<"})
+        EXPECT_NE(chart.find(label), std::string::npos) << label;
+    // One polyline per series, one point per checkpoint (0, 400, 800, 1000).
+    std::size_t polylines = 0;
+    for (std::size_t at = chart.find("<polyline"); at != std::string::npos; at = chart.find("<polyline", at + 1))
+    {
+        ++polylines;
+        const std::size_t begin = chart.find("points=\"", at) + 8;
+        const std::string points = chart.substr(begin, chart.find('"', begin) - begin);
+        EXPECT_EQ(std::count(points.begin(), points.end(), ','), 4) << points;
+    }
+    EXPECT_EQ(polylines, 3u);
+    EXPECT_EQ(chart.substr(chart.size() - 7), "</svg>\n");
+
+    const RunResult quiet = runInProcess({"--seed", "42", "--ticks", "100", "--csv", csv.string(), "--quiet"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(lines(readFile(csv)).size(), 3u);
+}
+
+TEST(HeadlessRunner, AxisStepsAreRound)
+{
+    struct Case
+    {
+        std::uint64_t maximum;
+        unsigned steps;
+        std::uint64_t step;
+    };
+    const Case cases[] = {{0, 6, 1},       {1, 6, 1},       {7, 6, 2},           {60, 6, 10},
+                          {5295, 6, 1000}, {36000, 8, 5000}, {4053, 6, 1000},    {3000, 8, 500},
+                          {100, 8, 20},    {4294967295u, 8, 1000000000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgPlot::niceStep(c.maximum, c.steps), c.step) << c.maximum << " in " << c.steps;
+}
+
+namespace
+{
+// Everything a tick can change, written out.
+std::string digest(const World& world)
+{
+    std::ostringstream text;
+    for (const std::unique_ptr<Ant>& ant : world.ants)
+        text << ant->currentNode->row << ',' << ant->currentNode->column << ',' << ant->hunger.level << ','
+             << ant->hasFood << ant->dead << ' ' << ant->goal->toString() << '\n';
+    for (const Node& node : world.nodes)
+        for (const std::shared_ptr<Edge>& edge : node.edges)
+            text << edge->pheromone << ':' << edge->pheromoneTick << ' ';
+    for (const std::unique_ptr<AntFoodPile>& pile : world.foodPiles)
+        text << pile->amount << ' ';
+    const AntHome& hill = *world.antHills.front();
+    text << '\n' << hill.food << ' ' << hill.nextSpawnTick << ' ' << hill.mealsEaten;
+    return text.str();
+}
+} // namespace
+
+TEST(HeadlessRunner, ClockDrivenTicksMatchDirectTicks)
+{
+    // The window program's update() ticks when the clock says so; the
+    // headless runner calls tick() directly. Same seed, same world.
+    // One world at a time: the route cache is process-wide.
+    std::string expected;
+    {
+        fixtures::SeededSimulation direct(7);
+        direct.run(300);
+        expected = digest(direct.world());
+    }
+
+    fixtures::SeededSimulation clocked(7);
+    clocked.simulator.ticksPerSecond = 120;
+    while (clocked.simulator.tickCount < 300)
+        clocked.simulator.update();
+    EXPECT_TRUE(digest(clocked.world()) == expected);
+}
+
+#ifdef TESSARY_HEADLESS_PATH
+namespace
+{
+// Runs the built program in `workingDirectory` with DISPLAY unset.
+RunResult runProgram(const std::string& arguments, const fs::path& workingDirectory, const fs::path& errFile)
+{
+    const std::string command = "cd '" + workingDirectory.string() + "' && env -u DISPLAY '" +
+                                std::string(TESSARY_HEADLESS_PATH) + "' " + arguments + " 2>'" +
+                                errFile.string() + "'";
+    RunResult result{-1, {}, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, count);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = readFile(errFile);
+    return result;
+}
+} // namespace
+
+TEST_F(HeadlessRunnerFiles, ProgramRunsWithoutADisplay)
+{
+    const fs::path repo = fs::current_path(); // tests run from the repository root
+    ASSERT_TRUE(fs::exists(repo / "res")) << "run the tests from the repository root";
+
+    const RunResult run = runProgram("--seed 42 --ticks 900 --every 300 --csv -", repo, dir / "err.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, runInProcess({"--seed", "42", "--ticks", "900", "--every", "300", "--csv", "-"}).out);
+
+    const RunResult bad = runProgram("--seed 42 --ticks -5", repo, dir / "err.txt");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(lines(bad.err).size(), 1u) << bad.err;
+
+    // Images come from res/ under the working directory; without it the run fails cleanly.
+    const RunResult noImages = runProgram("--seed 42 --ticks 10 --csv -", dir, dir / "err.txt");
+    EXPECT_EQ(noImages.status, 1);
+    EXPECT_EQ(noImages.out, "");
+    EXPECT_NE(noImages.err.find("Unable to load rock file: res/rock - stylized.png"), std::string::npos)
+        << noImages.err;
+}
+#endif
