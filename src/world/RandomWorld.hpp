@@ -21,6 +21,9 @@ public:
 
     void generate(GuiEventManager& manager) override;
 
+    // The joined grid alone, before piles, rocks, the hill and ants (tests, benchmarks).
+    void buildGraphOnly() { buildGrid(); }
+
     static SharedImage* rockTexture;
 
 private:
