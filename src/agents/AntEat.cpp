@@ -13,7 +13,7 @@ AntEat::AntEat() : AntGoal("AntEat"), currentSubgoal(&goHome)
 
 void AntEat::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (forwardToActive(currentSubgoal, ant, tick, percept))
+    if (forwardToActive(ant, tick, percept))
         return;
     if (currentSubgoal == &goHome)
     {
@@ -51,8 +51,8 @@ void AntEat::draw(sf::RenderTarget& target, sf::RenderStates states, const Node*
     currentSubgoal->draw(target, states, startNode);
 }
 
-std::string AntEat::toString() const
+AntGoal* AntEat::activeSubgoal() const
 {
-    return describeWith(currentSubgoal);
+    return currentSubgoal;
 }
 } // namespace orvik

@@ -14,7 +14,7 @@ AntExplore::AntExplore() : AntGoal("AntExplore")
 
 void AntExplore::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (complete || forwardToActive(moveGoal.get(), ant, tick, percept))
+    if (complete || forwardToActive(ant, tick, percept))
         return;
     if (path.empty())
     {
@@ -51,8 +51,8 @@ void AntExplore::draw(sf::RenderTarget& target, sf::RenderStates states, const N
         moveGoal->draw(target, states, startNode);
 }
 
-std::string AntExplore::toString() const
+AntGoal* AntExplore::activeSubgoal() const
 {
-    return describeWith(moveGoal.get());
+    return moveGoal.get();
 }
 } // namespace orvik

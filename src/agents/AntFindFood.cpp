@@ -21,7 +21,7 @@ void AntFindFood::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
         complete = true;
         return;
     }
-    if (forwardToActive(moveGoal.get(), ant, tick, percept))
+    if (forwardToActive(ant, tick, percept))
         return;
     if (ant.currentNode->foodPile)
     {
@@ -92,8 +92,8 @@ void AntFindFood::draw(sf::RenderTarget& renderTarget, sf::RenderStates states, 
         moveGoal->draw(renderTarget, states, startNode);
 }
 
-std::string AntFindFood::toString() const
+AntGoal* AntFindFood::activeSubgoal() const
 {
-    return describeWith(moveGoal.get());
+    return moveGoal.get();
 }
 } // namespace orvik

@@ -21,7 +21,7 @@ public:
 
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
     void draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const override;
-    std::string toString() const override;
+    AntGoal* activeSubgoal() const override;
 
     // The neighbour a trail at `node` leads back to (toward food), or null.
     static Node* followPheromone(const Node& node);

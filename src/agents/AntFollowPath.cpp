@@ -32,7 +32,7 @@ AntFollowPath::AntFollowPath(Ant& agent, Node* destination, bool traceOn)
 
 void AntFollowPath::update(Ant& agent, std::uint32_t tick, AntPercept& percept)
 {
-    if (forwardToActive(subgoal.get(), agent, tick, percept))
+    if (forwardToActive(agent, tick, percept))
         return;
     if (!path.empty())
         path.pop_front();
@@ -52,8 +52,8 @@ void AntFollowPath::draw(sf::RenderTarget& target, sf::RenderStates states, cons
         subgoal->draw(target, states, startNode);
 }
 
-std::string AntFollowPath::toString() const
+AntGoal* AntFollowPath::activeSubgoal() const
 {
-    return describeWith(subgoal.get());
+    return subgoal.get();
 }
 } // namespace orvik

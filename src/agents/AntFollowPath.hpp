@@ -18,7 +18,7 @@ public:
 
     void update(Ant& agent, std::uint32_t tick, AntPercept& percept) override;
     void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
-    std::string toString() const override;
+    AntGoal* activeSubgoal() const override;
 
     Path path;
     std::unique_ptr<AntMoveToNode> subgoal;

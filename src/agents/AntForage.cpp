@@ -13,7 +13,7 @@ AntForage::AntForage() : AntGoal("AntForage"), currentSubgoal(&findFood)
 
 void AntForage::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (forwardToActive(currentSubgoal, ant, tick, percept))
+    if (forwardToActive(ant, tick, percept))
         return;
     if (currentSubgoal == &findFood)
     {
@@ -41,8 +41,8 @@ void AntForage::draw(sf::RenderTarget& target, sf::RenderStates states, const No
     currentSubgoal->draw(target, states, startNode);
 }
 
-std::string AntForage::toString() const
+AntGoal* AntForage::activeSubgoal() const
 {
-    return describeWith(currentSubgoal);
+    return currentSubgoal;
 }
 } // namespace orvik

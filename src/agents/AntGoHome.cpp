@@ -19,7 +19,7 @@ void AntGoHome::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
         followPath = std::make_unique<AntFollowPath>(ant, ant.home->node, false);
         return;
     }
-    if (!forwardToActive(followPath.get(), ant, tick, percept))
+    if (!forwardToActive(ant, tick, percept))
         complete = true;
 }
 
@@ -29,8 +29,8 @@ void AntGoHome::draw(sf::RenderTarget& target, sf::RenderStates states, const No
         followPath->draw(target, states, startNode);
 }
 
-std::string AntGoHome::toString() const
+AntGoal* AntGoHome::activeSubgoal() const
 {
-    return describeWith(followPath.get());
+    return followPath.get();
 }
 } // namespace orvik

@@ -17,19 +17,21 @@ void AntGoal::draw(sf::RenderTarget&, sf::RenderStates, const Node*) const
 
 std::string AntGoal::toString() const
 {
-    return name;
+    const AntGoal* subgoal = activeSubgoal();
+    return subgoal ? name + " | Subgoal: " + subgoal->toString() : name;
 }
 
-bool AntGoal::forwardToActive(AntGoal* subgoal, Ant& ant, std::uint32_t tick, AntPercept& percept)
+AntGoal* AntGoal::activeSubgoal() const
 {
+    return nullptr;
+}
+
+bool AntGoal::forwardToActive(Ant& ant, std::uint32_t tick, AntPercept& percept)
+{
+    AntGoal* subgoal = activeSubgoal();
     if (!subgoal || subgoal->isComplete())
         return false;
     subgoal->update(ant, tick, percept);
     return true;
-}
-
-std::string AntGoal::describeWith(const AntGoal* subgoal) const
-{
-    return subgoal ? name + " | Subgoal: " + subgoal->toString() : name;
 }
 } // namespace orvik

@@ -14,7 +14,7 @@ class Ant;
 //
 // Composite goals share one idiom: a goal whose active subgoal is unfinished
 // hands it the tick (`forwardToActive`) and does nothing else; otherwise it
-// acts itself. Text and drawing compose the same way through the active subgoal.
+// acts itself. Text composes the same way through the active subgoal.
 class AntGoal : public Goal<Ant, AntPercept>
 {
 public:
@@ -22,16 +22,18 @@ public:
 
     bool isComplete() const override;
     void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
+    // The name, then " | Subgoal: " and the active subgoal's text, if any.
     std::string toString() const override;
+    // The subgoal this goal hands its ticks to now; null for a leaf.
+    virtual AntGoal* activeSubgoal() const;
 
     bool complete = false;
     std::string name;
 
 protected:
-    // True when the tick went to an unfinished subgoal, so the caller stops.
-    static bool forwardToActive(AntGoal* subgoal, Ant& ant, std::uint32_t tick, AntPercept& percept);
-    // The name, then " | Subgoal: " and the subgoal's text when there is one.
-    std::string describeWith(const AntGoal* subgoal) const;
+    // Hands the tick to the active subgoal when it is unfinished; true when
+    // it did, so the caller does nothing else this tick.
+    bool forwardToActive(Ant& ant, std::uint32_t tick, AntPercept& percept);
 };
 } // namespace orvik
 

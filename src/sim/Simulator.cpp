@@ -12,6 +12,40 @@ namespace orvik
 {
 std::uint32_t Simulator::minSpeed = 0;
 
+namespace
+{
+void prefetchLines(const void* object, int lines)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(bytes + 64 * line);
+}
+
+// Thousands of ants and their goals live all over the heap. Before ant i
+// updates, the ones a few places on are asked for in stages, each stage
+// reading only what an earlier one brought in. A hint to the processor: it
+// changes no result.
+void prefetchAhead(const std::vector<std::unique_ptr<Ant>>& ants, std::size_t i)
+{
+    const std::size_t count = ants.size();
+    if (i + 8 < count)
+    {
+        const Ant* ant = ants[i + 8].get();
+        __builtin_prefetch(&ant->position);
+        __builtin_prefetch(&ant->currentImage);
+        __builtin_prefetch(&ant->hunger);
+        __builtin_prefetch(&ant->goal);
+        __builtin_prefetch(&ant->selected);
+    }
+    if (i + 4 < count)
+    {
+        const Ant* ant = ants[i + 4].get();
+        prefetchLines(ant->goal.get(), 5);
+        prefetchLines(ant->currentImage, 5);
+    }
+}
+} // namespace
+
 Simulator::Simulator(GuiEventManager& manager) : guiEventManager(manager)
 {
 }
@@ -43,8 +77,14 @@ void Simulator::tick()
 
     GenericPercept percept;
     // Indexed: the list does not grow here, but the hill appends right after.
-    for (std::size_t i = 0; i < world->ants.size(); ++i)
-        world->ants[i]->update(tickCount, percept);
+    const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
+    for (std::size_t i = 0; i < ants.size(); ++i)
+    {
+        // Thousands of ants live all over the heap: ask for the next ones
+        // early. A hint to the processor only; it changes no result.
+        prefetchAhead(ants, i);
+        ants[i]->update(tickCount, percept);
+    }
 
     for (const std::unique_ptr<AntHome>& hill : world->antHills)
         if (hill->nextSpawnTick < tickCount)
