@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libsfml-dev libpoco-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick time
 )
 missing=()
 for p in "${packages[@]}"; do
