@@ -2,30 +2,19 @@
 
 #include "support/FakeRenderTarget.hpp"
 
+#include "support/SyntheticEvents.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace orvik;
+using namespace orvik::events;
 using orvik::fixtures::FakeRenderTarget;
 
 namespace
 {
-sf::Event keyPress(sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = {code, false, false, false, false};
-    return event;
-}
 
-sf::Event wheel(int delta)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseWheelMoved;
-    event.mouseWheel = {delta, 400, 400};
-    return event;
-}
 
 // The view as the application prepares it: size 3160, centre 1550 on both axes.
 struct Viewing : testing::Test

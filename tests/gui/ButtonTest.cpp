@@ -4,6 +4,8 @@
 #include "support/FakeRenderTarget.hpp"
 #include "world/RandomSource.hpp"
 
+#include "support/SyntheticEvents.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <thread>
 
 using namespace orvik;
+using namespace orvik::events;
 using orvik::fixtures::FakeRenderTarget;
 
 namespace
@@ -35,21 +38,7 @@ struct MarkedButton : Button
     sf::Sprite marked;
 };
 
-sf::Event release(int x, int y)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseButtonReleased;
-    event.mouseButton = {sf::Mouse::Left, x, y};
-    return event;
-}
 
-sf::Event move(int x, int y)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove = {x, y};
-    return event;
-}
 
 void sleepMs(int ms)
 {

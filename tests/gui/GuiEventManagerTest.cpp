@@ -3,6 +3,8 @@
 #include "support/FakeRenderTarget.hpp"
 
 #include <Poco/UUIDGenerator.h>
+#include "support/SyntheticEvents.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 using namespace orvik;
+using namespace orvik::events;
 using orvik::fixtures::FakeRenderTarget;
 
 namespace
@@ -75,42 +78,9 @@ struct DirectRecorder : DirectGuiEventObserver
     Poco::UUID id;
 };
 
-sf::Event release(int x, int y, sf::Mouse::Button button = sf::Mouse::Left)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseButtonReleased;
-    event.mouseButton.button = button;
-    event.mouseButton.x = x;
-    event.mouseButton.y = y;
-    return event;
-}
 
-sf::Event move(int x, int y)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove.x = x;
-    event.mouseMove.y = y;
-    return event;
-}
 
-sf::Event keyPress(sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = {code, false, false, false, false};
-    return event;
-}
 
-sf::Event wheel(int delta, int x, int y)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseWheelMoved;
-    event.mouseWheel.delta = delta;
-    event.mouseWheel.x = x;
-    event.mouseWheel.y = y;
-    return event;
-}
 
 // A manager with one observer of each kind on every list, over an 800 by 800
 // target whose default view maps pixels to equal world coordinates.

@@ -4,11 +4,14 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include "support/SyntheticEvents.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace orvik;
+using namespace orvik::events;
 
 namespace
 {
@@ -21,29 +24,8 @@ sf::Texture filled(sf::Color color, unsigned size = 8)
     return texture;
 }
 
-sf::Event release(int x, int y)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseButtonReleased;
-    event.mouseButton = {sf::Mouse::Left, x, y};
-    return event;
-}
 
-sf::Event keyPress(sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = {code, false, false, false, false};
-    return event;
-}
 
-sf::Event wheel(int delta)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseWheelMoved;
-    event.mouseWheel = {delta, 0, 0};
-    return event;
-}
 
 struct Rendering : testing::Test
 {
