@@ -2,6 +2,8 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <iostream>
+
 namespace orvik
 {
 namespace
@@ -41,6 +43,27 @@ void SharedImage::applyTo(sf::Sprite& sprite) const
         sprite.setTexture(*texture, true);
     else
         sprite.setTextureRect(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+}
+
+void SharedImage::loadUntilLoaded(SharedImage*& image, bool& loaded, const std::string& path,
+                                  const std::string& failurePrefix)
+{
+    if (loaded)
+        return;
+    if (!image)
+        image = new SharedImage(); // kept until the process ends
+    if (image->load(path))
+        loaded = true;
+    else
+        std::cout << failurePrefix << path << std::endl;
+}
+
+void SharedImage::placeCentred(sf::Sprite& sprite, float x, float y) const
+{
+    applyTo(sprite);
+    const sf::FloatRect bounds = sprite.getLocalBounds();
+    sprite.setOrigin(bounds.width / 2, bounds.height / 2);
+    sprite.setPosition(x, y);
 }
 
 sf::Vector2u SharedImage::getSize() const

@@ -30,6 +30,15 @@ public:
     // Shows the whole image on the sprite, resetting its texture rectangle.
     void applyTo(sf::Sprite& sprite) const;
 
+    // For images that every new object tries again until one load succeeds:
+    // creates `image` on first use, loads it unless `loaded`, and prints
+    // `failurePrefix` and the path on the console when loading fails.
+    static void loadUntilLoaded(SharedImage*& image, bool& loaded, const std::string& path,
+                                const std::string& failurePrefix);
+
+    // Centres the sprite on a node position, showing the whole image.
+    void placeCentred(sf::Sprite& sprite, float x, float y) const;
+
     sf::Vector2u getSize() const;
     const sf::Texture* getTexture() const;
 

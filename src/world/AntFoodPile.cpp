@@ -4,7 +4,6 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include <iostream>
 
 namespace orvik
 {
@@ -13,19 +12,8 @@ bool AntFoodPile::foodPileTextureLoaded = false;
 
 AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode) : amount(pileAmount), node(pileNode)
 {
-    if (!foodPileTextureLoaded)
-    {
-        if (!foodPileTexture)
-            foodPileTexture = new SharedImage(); // kept until the process ends
-        if (foodPileTexture->load(imagePath))
-            foodPileTextureLoaded = true;
-        else
-            std::cout << "Unable to load ant food pile image: " << imagePath << std::endl;
-    }
-    foodPileTexture->applyTo(sprite);
-    const sf::FloatRect bounds = sprite.getLocalBounds();
-    sprite.setOrigin(bounds.width / 2, bounds.height / 2);
-    sprite.setPosition(static_cast<float>(node->x), static_cast<float>(node->y));
+    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, imagePath, "Unable to load ant food pile image: ");
+    foodPileTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
     node->foodPile = this;
 }
 

@@ -6,7 +6,6 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include <iostream>
 
 namespace orvik
 {
@@ -16,19 +15,8 @@ bool AntHome::antHillTextureLoaded = false;
 AntHome::AntHome(Node* hillNode, std::vector<Node>& nodes, World* ownerWorld)
     : node(hillNode), world(ownerWorld), pathFinder(nodes)
 {
-    if (!antHillTextureLoaded)
-    {
-        if (!antHillTexture)
-            antHillTexture = new SharedImage(); // kept until the process ends
-        if (antHillTexture->load(imagePath))
-            antHillTextureLoaded = true;
-        else
-            std::cout << "Unable to load ant hill image: " << imagePath << std::endl;
-    }
-    antHillTexture->applyTo(sprite);
-    const sf::FloatRect bounds = sprite.getLocalBounds();
-    sprite.setOrigin(bounds.width / 2, bounds.height / 2);
-    sprite.setPosition(static_cast<float>(node->x), static_cast<float>(node->y));
+    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, imagePath, "Unable to load ant hill image: ");
+    antHillTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
 }
 
 void AntHome::spawnAnts()

@@ -133,10 +133,7 @@ sf::Sprite RandomWorld::makeRock(std::int32_t x, std::int32_t y)
         rockTexture = texture.release(); // kept until the process ends
     }
     sf::Sprite rock;
-    rockTexture->applyTo(rock);
-    const sf::FloatRect local = rock.getLocalBounds();
-    rock.setOrigin(local.width / 2, local.height / 2);
-    rock.setPosition(static_cast<float>(x), static_cast<float>(y));
+    rockTexture->placeCentred(rock, static_cast<float>(x), static_cast<float>(y));
     clearEdgesUnder(rock.getGlobalBounds());
     return rock;
 }
