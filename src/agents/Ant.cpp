@@ -50,6 +50,9 @@ Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* s
     prepareImage(foodImage, *antWithFoodTexture, sf::Color::White);
     prepareImage(selectedImage, *antTexture, sf::Color(255, 106, 0, 255));
 
+    // From here on the images only move, turn and change colour.
+    fixedImageShapes = true;
+
     // Ants hear every release (for deselection) but no moves outside their bounds.
     guiEventManager.removeMouseMoveObserver(*this);
     guiEventManager.addClickObserver(*this);

@@ -45,24 +45,25 @@ public:
     static SharedImage* antTexture;
     static SharedImage* antWithFoodTexture;
 
-    HungerState hunger;
-    bool hasFood = false;
-    sf::Vector2f direction;
-    float speed = 3.5f;
+    // What every tick reads comes first, together; the images come last.
     bool dead = false;
-    RingBuffer<Node*, 4> foodMemory;
-    AntHome* home;
-    Node* currentNode = nullptr;
-    PathFinder* pathFinder;
-    std::unique_ptr<AntGoal> goal;
-    sf::Sprite selectedImage;
-    sf::Sprite deadImage;
-    sf::Sprite foodImage;
+    bool hasFood = false;
     bool selected = false;
-    sf::Clock selectionClock;
     // The hunger schedule starts at the ant's own first update, not at tick 180
     // of the run: otherwise ants born late starve within seconds.
     bool hungerScheduled = false;
+    HungerState hunger;
+    std::unique_ptr<AntGoal> goal;
+    Node* currentNode = nullptr;
+    sf::Vector2f direction;
+    float speed = 3.5f;
+    RingBuffer<Node*, 4> foodMemory;
+    AntHome* home;
+    PathFinder* pathFinder;
+    sf::Clock selectionClock;
+    sf::Sprite selectedImage;
+    sf::Sprite deadImage;
+    sf::Sprite foodImage;
 
 private:
     void updateHunger(std::uint32_t tick, HungerState& state);

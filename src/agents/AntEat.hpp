@@ -20,9 +20,10 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
+    // First: every tick reads it, and the phases are long.
+    AntGoal* currentSubgoal;
     AntGoHome goHome;
     AntFindFood findFood;
-    AntGoal* currentSubgoal;
 
 private:
     void eat(Ant& ant);

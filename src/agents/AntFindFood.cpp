@@ -61,7 +61,7 @@ void AntFindFood::takeStep(Ant& ant)
     }
     target = next;
     if (!moveGoal)
-        moveGoal = std::make_unique<AntMoveToNode>(ant, next, false);
+        moveGoal.emplace(ant, next, false);
     else
         moveGoal->reaim(ant, next);
 }

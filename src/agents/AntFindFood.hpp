@@ -3,9 +3,8 @@
 
 #include "agents/AntGoal.hpp"
 #include "agents/AntMoveToNode.hpp"
+#include "agents/GoalSlot.hpp"
 #include "path/Path.hpp"
-
-#include <memory>
 
 namespace orvik
 {
@@ -26,7 +25,7 @@ public:
     // The neighbour a trail at `node` leads back to (toward food), or null.
     static Node* followPheromone(const Node& node);
 
-    std::unique_ptr<AntMoveToNode> moveGoal;
+    GoalSlot<AntMoveToNode> moveGoal;
     bool foundFood = false;
     std::uint32_t hungrySteps = 0;
     Path path;

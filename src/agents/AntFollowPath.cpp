@@ -27,7 +27,7 @@ AntFollowPath::AntFollowPath(Ant& agent, Node* destination, bool traceOn)
         for (const Node* node : path)
             std::cout << " " << node->toString();
     }
-    subgoal = std::make_unique<AntMoveToNode>(agent, path.front(), verbose);
+    subgoal.emplace(agent, path.front(), verbose);
 }
 
 void AntFollowPath::update(Ant& agent, std::uint32_t tick, AntPercept& percept)

@@ -3,9 +3,8 @@
 
 #include "agents/AntGoal.hpp"
 #include "agents/AntMoveToNode.hpp"
+#include "agents/GoalSlot.hpp"
 #include "path/Path.hpp"
-
-#include <memory>
 
 namespace orvik
 {
@@ -20,8 +19,8 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
+    GoalSlot<AntMoveToNode> subgoal;
     Path path;
-    std::unique_ptr<AntMoveToNode> subgoal;
     bool verbose;
 };
 } // namespace orvik

@@ -19,9 +19,10 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
+    // First: every tick reads it, and the phases are long.
+    AntGoal* currentSubgoal;
     AntFindFood findFood;
     AntGoHome goHome;
-    AntGoal* currentSubgoal;
 };
 } // namespace orvik
 

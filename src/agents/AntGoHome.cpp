@@ -16,7 +16,7 @@ void AntGoHome::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
     if (!followPath)
     {
         // Planning takes this update; walking starts with the next.
-        followPath = std::make_unique<AntFollowPath>(ant, ant.home->node, false);
+        followPath.emplace(ant, ant.home->node, false);
         return;
     }
     if (!forwardToActive(ant, tick, percept))

@@ -3,8 +3,7 @@
 
 #include "agents/AntFollowPath.hpp"
 #include "agents/AntGoal.hpp"
-
-#include <memory>
+#include "agents/GoalSlot.hpp"
 
 namespace orvik
 {
@@ -18,7 +17,7 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
-    std::unique_ptr<AntFollowPath> followPath;
+    GoalSlot<AntFollowPath> followPath;
 };
 } // namespace orvik
 

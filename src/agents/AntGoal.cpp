@@ -6,11 +6,6 @@ AntGoal::AntGoal(std::string goalName) : name(std::move(goalName))
 {
 }
 
-bool AntGoal::isComplete() const
-{
-    return complete;
-}
-
 void AntGoal::draw(sf::RenderTarget&, sf::RenderStates, const Node*) const
 {
 }

@@ -20,7 +20,7 @@ class AntGoal : public Goal<Ant, AntPercept>
 public:
     explicit AntGoal(std::string goalName);
 
-    bool isComplete() const override;
+    bool isComplete() const final { return complete; }
     void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
     // The name, then " | Subgoal: " and the active subgoal's text, if any.
     std::string toString() const override;

@@ -50,6 +50,10 @@ void AntMoveToNode::reaim(Ant& agent, Node* next)
 
 bool AntMoveToNode::hasArrived(const Ant& agent) const
 {
+    const sf::FloatRect arrivalRect(static_cast<float>(target->x) - 3, static_cast<float>(target->y) - 3, 6, 6);
+    // Most steps end far from the target: settled without working out the bounds.
+    if (!agent.mayIntersect(arrivalRect))
+        return false;
     const sf::FloatRect bounds = agent.getBounds();
     if (bounds.width == 0 && bounds.height == 0)
     {
@@ -58,7 +62,6 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
         const float dy = static_cast<float>(target->y) - agent.position.y;
         return dx * dx + dy * dy <= agent.speed * agent.speed;
     }
-    const sf::FloatRect arrivalRect(static_cast<float>(target->x) - 3, static_cast<float>(target->y) - 3, 6, 6);
     return bounds.intersects(arrivalRect);
 }
 

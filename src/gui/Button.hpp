@@ -32,6 +32,9 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     sf::FloatRect getBounds() const override;
+    // False only when Button::getBounds() surely does not intersect `rect`:
+    // a few comparisons that settle most far-apart cases without the bounds.
+    bool mayIntersect(const sf::FloatRect& rect) const;
     void onDirectGuiEvent(const sf::Event& event) override;
     Poco::UUID getId() const override;
     void onGuiEvent(const sf::Event& event) override;
@@ -51,6 +54,10 @@ public:
     std::unique_ptr<sf::Sprite> onHoverImage;
     sf::Clock hoverClock;
     sf::Clock clickClock;
+    // Set by an owner whose images, once set up, only move, turn and change
+    // colour: the bounds then need to be worked out afresh only when the image
+    // or its rotation changes, not re-checked on every call.
+    bool fixedImageShapes = false;
 
 private:
     // The parts of the current image's bounds that do not depend on its
@@ -62,6 +69,9 @@ private:
         float rotation = 0, originX = 0, originY = 0, scaleX = 0, scaleY = 0, width = -1, height = -1;
         float cornerX[4] = {}, cornerY[4] = {};
         float shiftX = 0, shiftY = 0;
+        // Where the bounds' edges lie relative to the position, before rounding.
+        float lowX = 0, highX = 0, lowY = 0, highY = 0;
+        float magnitude = 0;
     };
     const BoundsTerms& boundsTerms() const;
 

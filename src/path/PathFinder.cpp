@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <memory_resource>
 
 namespace orvik
 {
@@ -26,10 +27,29 @@ using Record = std::shared_ptr<PathNode>;
 
 // A record ranks below another when its total is greater: the heap keeps the
 // smallest total on top, and std::push_heap/pop_heap decide the order of ties.
-bool ranksBelow(const Record& a, const Record& b)
+// A function object, so the heap operations can inline it.
+struct RanksBelow
 {
-    return a->total() > b->total();
-}
+    bool operator()(const Record& a, const Record& b) const { return a->total() > b->total(); }
+};
+
+// Records of one search live in one arena, released when the next search
+// starts: by then every record of the last one is gone, since none outlives
+// findPath. A search of the whole grid fits in the first block.
+class RecordArena
+{
+public:
+    std::pmr::polymorphic_allocator<PathNode> startSearch()
+    {
+        resource.release();
+        return std::pmr::polymorphic_allocator<PathNode>(&resource);
+    }
+
+private:
+    // Kept across searches; release() keeps it and frees only overflow blocks.
+    std::vector<std::byte> firstBlock = std::vector<std::byte>(std::size_t{1} << 17);
+    std::pmr::monotonic_buffer_resource resource{firstBlock.data(), firstBlock.size()};
+};
 
 Path buildPath(const PathNode* goal, const Node& start)
 {
@@ -118,9 +138,12 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
     static NodeSet visited;
     visited.clear();
     visited.insert(start);
+    static RecordArena arena;
+    const std::pmr::polymorphic_allocator<PathNode> records = arena.startSearch();
+    const RanksBelow ranksBelow;
     std::vector<Record> frontier;
     frontier.reserve(256);
-    frontier.push_back(std::make_shared<PathNode>(start, 0.0f, distance(*start, *end)));
+    frontier.push_back(std::allocate_shared<PathNode>(records, start, 0.0f, distance(*start, *end)));
 
     while (!frontier.empty())
     {
@@ -159,7 +182,7 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
                 continue;
             if (debugOutput)
                 std::cout << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
-            frontier.push_back(std::make_shared<PathNode>(neighbour, current, g, h));
+            frontier.push_back(std::allocate_shared<PathNode>(records, neighbour, current, g, h));
             std::push_heap(frontier.begin(), frontier.end(), ranksBelow);
             visited.insert(neighbour);
         }

@@ -22,26 +22,21 @@ void prefetchLines(const void* object, int lines)
 }
 
 // Thousands of ants and their goals live all over the heap. Before ant i
-// updates, the ones a few places on are asked for in stages, each stage
-// reading only what an earlier one brought in. A hint to the processor: it
+// updates, the ones a few places on are asked for in two stages, the second
+// reading only what the first brought in. A hint to the processor: it
 // changes no result.
 void prefetchAhead(const std::vector<std::unique_ptr<Ant>>& ants, std::size_t i)
 {
     const std::size_t count = ants.size();
     if (i + 8 < count)
-    {
-        const Ant* ant = ants[i + 8].get();
-        __builtin_prefetch(&ant->position);
-        __builtin_prefetch(&ant->currentImage);
-        __builtin_prefetch(&ant->hunger);
-        __builtin_prefetch(&ant->goal);
-        __builtin_prefetch(&ant->selected);
-    }
+        prefetchLines(ants[i + 8].get(), 5);
     if (i + 4 < count)
     {
         const Ant* ant = ants[i + 4].get();
-        prefetchLines(ant->goal.get(), 5);
+        // A goal holds its active subgoals in its own block.
+        prefetchLines(ant->goal.get(), 9);
         prefetchLines(ant->currentImage, 5);
+        __builtin_prefetch(ant->positionObservers.data());
     }
 }
 } // namespace
