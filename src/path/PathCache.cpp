@@ -30,7 +30,33 @@ PathCache::PathCache()
     routes.max_load_factor(1.0f);
 }
 
-PathCache::Route::Route(const Node* start, const Path& path) : length(static_cast<std::uint32_t>(path.size()))
+bool PathCache::Cells::operator==(const Cells& other) const
+{
+    return startRow == other.startRow && startColumn == other.startColumn && endRow == other.endRow &&
+           endColumn == other.endColumn;
+}
+
+std::size_t PathCache::CellsHash::operator()(const Cells& cells) const
+{
+    // The indices packed two by two, then a 64-bit finaliser that spreads
+    // every input bit over the whole word.
+    std::uint64_t h = (static_cast<std::uint64_t>(cells.startRow) << 32) | cells.startColumn;
+    h ^= ((static_cast<std::uint64_t>(cells.endRow) << 32) | cells.endColumn) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h);
+}
+
+PathCache::Cells PathCache::cellsOf(const Node* start, const Node* end)
+{
+    return Cells{start->row, start->column, end->row, end->column};
+}
+
+PathCache::Route::Route(const Node* routeStart, const Path& path)
+    : start(routeStart), length(static_cast<std::uint32_t>(path.size()))
 {
     if (length == 0)
         return;
@@ -48,7 +74,7 @@ PathCache::Route::Route(const Node* start, const Path& path) : length(static_cas
     }
 }
 
-void PathCache::Route::appendTo(const Node* start, Path& path) const
+void PathCache::Route::appendTo(Path& path) const
 {
     if (nodes)
     {
@@ -63,23 +89,23 @@ void PathCache::Route::appendTo(const Node* start, Path& path) const
 
 bool PathCache::find(Node* start, Node* end, Path& path) const
 {
-    const auto found = routes.find(PathKey{start, end});
+    const auto found = routes.find(cellsOf(start, end));
     if (found == routes.end())
         return false;
     path.clear();
-    // Decoded against the start node of the stored key: the route's own nodes.
-    found->second.appendTo(found->first.start, path);
+    // Decoded against the stored key's start node: the route's own nodes.
+    found->second.appendTo(path);
     return true;
 }
 
 bool PathCache::contains(Node* start, Node* end) const
 {
-    return routes.find(PathKey{start, end}) != routes.end();
+    return routes.find(cellsOf(start, end)) != routes.end();
 }
 
 void PathCache::store(Node* start, Node* end, const Path& path)
 {
-    routes.emplace(PathKey{start, end}, Route(start, path));
+    routes.emplace(cellsOf(start, end), Route(start, path));
 }
 
 std::size_t PathCache::size() const

@@ -28,19 +28,36 @@ public:
     void clear();
 
 private:
+    // The key by value: the grid indices of both ends. Comparing them needs
+    // no visit to the nodes, and the hash mixes all four indices. PathKeyHash,
+    // an exclusive or of per-index hashes, gives one value to every key with
+    // the same four indices in any order: most of a full cache would share a
+    // few thousand values.
+    struct Cells
+    {
+        std::uint32_t startRow, startColumn, endRow, endColumn;
+        bool operator==(const Cells& other) const;
+    };
+    struct CellsHash
+    {
+        std::size_t operator()(const Cells& cells) const;
+    };
+    static Cells cellsOf(const Node* start, const Node* end);
+
     class Route
     {
     public:
         Route(const Node* start, const Path& path);
-        void appendTo(const Node* start, Path& path) const;
+        void appendTo(Path& path) const;
 
     private:
+        const Node* start; // the stored key's start: offsets count from it
         std::unique_ptr<std::int16_t[]> offsets; // in nodes, from the start node
         std::unique_ptr<Node*[]> nodes;          // only for nodes outside one array
         std::uint32_t length;
     };
 
-    std::unordered_map<PathKey, Route, PathKeyHash> routes;
+    std::unordered_map<Cells, Route, CellsHash> routes;
 };
 } // namespace orvik
 

@@ -29,17 +29,18 @@ public:
     bool operator==(const Edge& other) const;
     bool operator!=(const Edge& other) const { return !(*this == other); }
 
+    // What every tick reads sits together, before the overlay lines.
     Node* nodeA;
     Node* nodeB;
     float weight;
-    sf::VertexArray graphLine;
-    sf::VertexArray strongPheromoneLine;
-    sf::VertexArray mediumPheromoneLine;
-    sf::VertexArray weakPheromoneLine;
     std::uint32_t pheromone = 0;
     Node* pheromoneFrom = nullptr;
     std::uint32_t pheromoneTick = 0;
     std::uint32_t nextDecayTick = 0;
+    sf::VertexArray graphLine;
+    sf::VertexArray strongPheromoneLine;
+    sf::VertexArray mediumPheromoneLine;
+    sf::VertexArray weakPheromoneLine;
 };
 } // namespace orvik
 

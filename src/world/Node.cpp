@@ -20,7 +20,7 @@ Node::Node(std::int32_t nodeX, std::int32_t nodeY, std::uint32_t nodeRow, std::u
 
 Node::Node(Node&& other) noexcept
     : edges(std::move(other.edges)), x(other.x), y(other.y), row(other.row), column(other.column),
-      circle(other.circle), foodPile(nullptr)
+      foodPile(nullptr), circle(other.circle)
 {
 }
 

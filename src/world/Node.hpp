@@ -39,13 +39,14 @@ public:
     bool operator==(const Node& other) const { return sameCell(other); }
     bool operator!=(const Node& other) const { return !sameCell(other); }
 
+    // What walking ants and route searches read sits together, before the dot.
     std::vector<std::shared_ptr<Edge>> edges;
     std::int32_t x;
     std::int32_t y;
     std::uint32_t row;
     std::uint32_t column;
-    sf::CircleShape circle;
     AntFoodPile* foodPile = nullptr;
+    sf::CircleShape circle;
 };
 
 std::ostream& operator<<(std::ostream& out, const Node& node);
