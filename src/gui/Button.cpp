@@ -193,7 +193,7 @@ void Button::notify(const sf::Vector2f& newPosition)
 {
     for (sf::Sprite* image : {defaultImage.get(), onClickImage.get(), onHoverImage.get()})
         if (image)
-            image->setPosition(newPosition);
+            image->setPosition(newPosition.x, newPosition.y);
 }
 
 void Button::centerImageOrigins()

@@ -13,6 +13,15 @@ void removeById(std::vector<ObserverType*>& list, const Poco::UUID& id)
                               [&id](ObserverType* entry) { return entry->getId() == id; }),
                list.end());
 }
+template <typename ObserverType>
+void removeAnyOf(std::vector<ObserverType*>& list, const std::vector<Poco::UUID>& sortedIds)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&sortedIds](ObserverType* entry) {
+                                  return std::binary_search(sortedIds.begin(), sortedIds.end(), entry->getId());
+                              }),
+               list.end());
+}
 } // namespace
 
 void GuiEventManager::addClickObserver(GuiEventObserver& observer)
@@ -63,6 +72,15 @@ void GuiEventManager::removeDirectClickObserver(DirectGuiEventObserver& observer
 void GuiEventManager::removeDirectMouseMoveObserver(DirectGuiEventObserver& observer)
 {
     removeById(directMouseMoveObservers, observer.getId());
+}
+
+void GuiEventManager::removeObservers(std::vector<Poco::UUID> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    removeAnyOf(clickObservers, ids);
+    removeAnyOf(mouseMoveObservers, ids);
+    removeAnyOf(directClickObservers, ids);
+    removeAnyOf(directMouseMoveObservers, ids);
 }
 
 void GuiEventManager::handleEvent(const sf::Event& event, sf::RenderTarget& window)

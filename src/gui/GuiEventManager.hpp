@@ -4,6 +4,7 @@
 #include "gui/DirectGuiEventObserver.hpp"
 #include "gui/GuiEventObserver.hpp"
 
+#include <Poco/UUID.h>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 
@@ -29,6 +30,10 @@ public:
     void removeMouseMoveObserver(GuiEventObserver& observer);
     void removeDirectClickObserver(DirectGuiEventObserver& observer);
     void removeDirectMouseMoveObserver(DirectGuiEventObserver& observer);
+    // Takes every entry whose id is among `ids` off the four lists above in
+    // one pass over each; the rest keep their order. Thousands of buttons
+    // leaving one by one would search every list once per button.
+    void removeObservers(std::vector<Poco::UUID> ids);
 
     void handleEvent(const sf::Event& event, sf::RenderTarget& window);
 

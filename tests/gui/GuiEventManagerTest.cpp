@@ -246,6 +246,35 @@ TEST_F(Routing, RemovalMatchesIdentityNotAddress)
     EXPECT_EQ(events.directClickObservers, (std::vector<DirectGuiEventObserver*>{&d}));
 }
 
+TEST_F(Routing, RemovingManyAtOnceTakesEveryEntryOfEachIdFromTheRemovableLists)
+{
+    Recorder a(log, "a"), b(log, "b"), c(log, "c");
+    Recorder bLookalike(log, "bLookalike", b.getId());
+    DirectRecorder d(log, "d", {}), e(log, "e", {});
+    for (Recorder* observer : {&a, &b, &c, &b})
+    {
+        events.addClickObserver(*observer);
+        events.addMouseMoveObserver(*observer);
+        events.addMouseWheelObserver(*observer);
+        events.addKeyPressObserver(*observer);
+    }
+    for (DirectRecorder* observer : {&e, &d, &e})
+    {
+        events.addDirectClickObserver(*observer);
+        events.addDirectMouseMoveObserver(*observer);
+    }
+
+    events.removeObservers({bLookalike.getId(), e.getId(), newId()});
+    const std::vector<GuiEventObserver*> rest{&a, &c};
+    EXPECT_EQ(events.clickObservers, rest);
+    EXPECT_EQ(events.mouseMoveObservers, rest);
+    EXPECT_EQ(events.directClickObservers, (std::vector<DirectGuiEventObserver*>{&d}));
+    EXPECT_EQ(events.directMouseMoveObservers, (std::vector<DirectGuiEventObserver*>{&d}));
+    // The wheel and key lists have no removal.
+    EXPECT_EQ(events.mouseWheelObservers, (std::vector<GuiEventObserver*>{&a, &b, &c, &b}));
+    EXPECT_EQ(events.keyPressObservers, (std::vector<GuiEventObserver*>{&a, &b, &c, &b}));
+}
+
 TEST_F(Routing, RemovingAnUnlistedObserverChangesNothing)
 {
     Recorder a(log, "a"), b(log, "b"), stranger(log, "stranger");
