@@ -1,15 +1,43 @@
 #include "gui/FrameBatch.hpp"
 
+#include <cstring>
+
 namespace orvik
 {
+namespace
+{
+// A frame gathers a few megabytes of vertices. Handed on from frame to frame,
+// the storage is allocated (and its pages first touched) once, not per frame.
+struct Storage
+{
+    std::vector<sf::Vertex> vertices;
+    std::vector<std::uint32_t> slots;
+    std::vector<bool> keep;
+};
+
+Storage& spareStorage()
+{
+    static Storage spare;
+    return spare;
+}
+} // namespace
+
 FrameBatch::FrameBatch(sf::RenderTarget& target) : output(target)
 {
-    vertices.reserve(4096);
+    Storage& spare = spareStorage();
+    vertices.swap(spare.vertices);
+    slots.swap(spare.slots);
+    keep.swap(spare.keep);
+    vertices.clear();
 }
 
 FrameBatch::~FrameBatch()
 {
     flush();
+    Storage& spare = spareStorage();
+    vertices.swap(spare.vertices);
+    slots.swap(spare.slots);
+    keep.swap(spare.keep);
 }
 
 sf::Vector2u FrameBatch::getSize() const
@@ -48,21 +76,27 @@ void FrameBatch::addCircle(const sf::CircleShape& circle, const sf::Transform& t
     begin(sf::Triangles, nullptr);
     const sf::Transform full = transform * circle.getTransform();
     const sf::Color colour = circle.getFillColor();
-    float left = circle.getPoint(0).x, top = circle.getPoint(0).y, right = left, bottom = top;
+    // Each point is worked out (a sine and a cosine) and placed once.
+    std::vector<sf::Vector2f>& rim = circleRim;
+    rim.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        rim[i] = circle.getPoint(i);
+    float left = rim[0].x, top = rim[0].y, right = left, bottom = top;
     for (std::size_t i = 1; i < count; ++i)
     {
-        const sf::Vector2f point = circle.getPoint(i);
-        left = std::min(left, point.x);
-        right = std::max(right, point.x);
-        top = std::min(top, point.y);
-        bottom = std::max(bottom, point.y);
+        left = std::min(left, rim[i].x);
+        right = std::max(right, rim[i].x);
+        top = std::min(top, rim[i].y);
+        bottom = std::max(bottom, rim[i].y);
     }
     const sf::Vector2f centre = full.transformPoint(left + (right - left) / 2, top + (bottom - top) / 2);
+    for (sf::Vector2f& point : rim)
+        point = full.transformPoint(point);
     for (std::size_t i = 0; i < count; ++i)
     {
         vertices.emplace_back(centre, colour);
-        vertices.emplace_back(full.transformPoint(circle.getPoint(i)), colour);
-        vertices.emplace_back(full.transformPoint(circle.getPoint((i + 1) % count)), colour);
+        vertices.emplace_back(rim[i], colour);
+        vertices.emplace_back(rim[(i + 1) % count], colour);
     }
 }
 
@@ -88,10 +122,92 @@ void FrameBatch::addSprite(const sf::Sprite& sprite, const sf::Transform& transf
         vertices.push_back(corners[index]);
 }
 
+namespace
+{
+std::uint32_t bitsOf(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint64_t hashLine(const sf::Vertex* line)
+{
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+    for (const std::uint32_t word : {bitsOf(line[0].position.x), bitsOf(line[0].position.y),
+                                     bitsOf(line[1].position.x), bitsOf(line[1].position.y),
+                                     line[0].color.toInteger(), line[1].color.toInteger()})
+    {
+        hash ^= word;
+        hash *= 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 29;
+    }
+    return hash;
+}
+
+bool sameLine(const sf::Vertex* a, const sf::Vertex* b)
+{
+    return a[0].position == b[0].position && a[1].position == b[1].position && a[0].color == b[0].color &&
+           a[1].color == b[1].color;
+}
+
+bool opaque(const sf::Vertex* line)
+{
+    return line[0].color.a == 255 && line[1].color.a == 255;
+}
+} // namespace
+
+void FrameBatch::dropRepaintedLines(const sf::RenderStates& states)
+{
+    // Only where drawing an opaque colour replaces what is there.
+    if (type != sf::Lines || texture || states.shader ||
+        !(states.blendMode == sf::BlendAlpha || states.blendMode == sf::BlendNone))
+        return;
+    const std::size_t lines = vertices.size() / 2;
+    if (lines < 2)
+        return;
+    std::size_t capacity = 16;
+    while (capacity < 2 * lines)
+        capacity *= 2;
+    slots.assign(capacity, 0);
+    keep.assign(lines, true);
+    // From the back: a line already seen there is drawn again later.
+    for (std::size_t line = lines; line-- > 0;)
+    {
+        const sf::Vertex* vertex = &vertices[2 * line];
+        if (!opaque(vertex))
+            continue;
+        for (std::size_t slot = hashLine(vertex) & (capacity - 1);; slot = (slot + 1) & (capacity - 1))
+        {
+            if (slots[slot] == 0)
+            {
+                slots[slot] = static_cast<std::uint32_t>(line + 1);
+                break;
+            }
+            if (sameLine(&vertices[2 * (slots[slot] - 1)], vertex))
+            {
+                keep[line] = false;
+                break;
+            }
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t line = 0; line < lines; ++line)
+    {
+        if (!keep[line])
+            continue;
+        vertices[2 * kept] = vertices[2 * line];
+        vertices[2 * kept + 1] = vertices[2 * line + 1];
+        ++kept;
+    }
+    vertices.resize(2 * kept);
+}
+
 void FrameBatch::flush(sf::RenderStates states)
 {
     if (vertices.empty())
         return;
+    dropRepaintedLines(states);
     states.texture = texture;
     output.draw(vertices.data(), vertices.size(), type, states);
     vertices.clear();

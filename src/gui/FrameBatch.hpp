@@ -7,6 +7,7 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace orvik
@@ -14,6 +15,9 @@ namespace orvik
 // Gathers a frame's many small pieces (edge lines, node dots, sprites) into
 // few draw calls. Pieces keep their order, and sprites only join a batch of
 // the same texture, so the picture is the one the single draws would make.
+// Of identical opaque lines only the last is drawn: it repaints every pixel
+// the earlier ones painted, in the same colour (every edge is listed by both
+// its nodes, and thousands of ant routes share edges).
 // Positions are transformed here, as SFML itself does for draws of up to four
 // vertices.
 //
@@ -37,11 +41,16 @@ public:
 
 private:
     void begin(sf::PrimitiveType type, const sf::Texture* texture);
+    void dropRepaintedLines(const sf::RenderStates& states);
 
     sf::RenderTarget& output;
     std::vector<sf::Vertex> vertices;
     sf::PrimitiveType type = sf::Lines;
     const sf::Texture* texture = nullptr;
+    std::vector<sf::Vector2f> circleRim;
+    // Scratch space of dropRepaintedLines, kept from flush to flush.
+    std::vector<std::uint32_t> slots;
+    std::vector<bool> keep;
 };
 } // namespace orvik
 
