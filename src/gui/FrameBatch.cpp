@@ -55,29 +55,24 @@ void FrameBatch::begin(sf::PrimitiveType newType, const sf::Texture* newTexture)
     }
 }
 
-void FrameBatch::addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform)
+void FrameBatch::appendLine(std::vector<sf::Vertex>& out, const sf::Vertex& from, const sf::Vertex& to,
+                            const sf::Transform& transform)
 {
-    begin(sf::Lines, nullptr);
-    vertices.emplace_back(transform.transformPoint(from.position), from.color, from.texCoords);
-    vertices.emplace_back(transform.transformPoint(to.position), to.color, to.texCoords);
+    out.emplace_back(transform.transformPoint(from.position), from.color, from.texCoords);
+    out.emplace_back(transform.transformPoint(to.position), to.color, to.texCoords);
 }
 
-void FrameBatch::addLine(const sf::VertexArray& line, const sf::Transform& transform)
-{
-    addLine(line[0], line[1], transform);
-}
-
-void FrameBatch::addCircle(const sf::CircleShape& circle, const sf::Transform& transform)
+void FrameBatch::appendCircle(std::vector<sf::Vertex>& out, const sf::CircleShape& circle,
+                              const sf::Transform& transform)
 {
     // The shape's fill is a fan around the centre of its points' bounds.
     const std::size_t count = circle.getPointCount();
     if (count < 3)
         return;
-    begin(sf::Triangles, nullptr);
     const sf::Transform full = transform * circle.getTransform();
     const sf::Color colour = circle.getFillColor();
     // Each point is worked out (a sine and a cosine) and placed once.
-    std::vector<sf::Vector2f>& rim = circleRim;
+    static std::vector<sf::Vector2f> rim;
     rim.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         rim[i] = circle.getPoint(i);
@@ -94,10 +89,29 @@ void FrameBatch::addCircle(const sf::CircleShape& circle, const sf::Transform& t
         point = full.transformPoint(point);
     for (std::size_t i = 0; i < count; ++i)
     {
-        vertices.emplace_back(centre, colour);
-        vertices.emplace_back(rim[i], colour);
-        vertices.emplace_back(rim[(i + 1) % count], colour);
+        out.emplace_back(centre, colour);
+        out.emplace_back(rim[i], colour);
+        out.emplace_back(rim[(i + 1) % count], colour);
     }
+}
+
+void FrameBatch::addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform)
+{
+    begin(sf::Lines, nullptr);
+    appendLine(vertices, from, to, transform);
+}
+
+void FrameBatch::addLine(const sf::VertexArray& line, const sf::Transform& transform)
+{
+    addLine(line[0], line[1], transform);
+}
+
+void FrameBatch::addCircle(const sf::CircleShape& circle, const sf::Transform& transform)
+{
+    if (circle.getPointCount() < 3)
+        return;
+    begin(sf::Triangles, nullptr);
+    appendCircle(vertices, circle, transform);
 }
 
 void FrameBatch::addSprite(const sf::Sprite& sprite, const sf::Transform& transform)

@@ -39,6 +39,13 @@ public:
     // Draws what has been gathered with `states` (whose transform is already applied).
     void flush(sf::RenderStates states = sf::RenderStates::Default);
 
+    // The vertices addLine and addCircle gather, appended to `out`: for
+    // geometry that is built once and kept.
+    static void appendLine(std::vector<sf::Vertex>& out, const sf::Vertex& from, const sf::Vertex& to,
+                           const sf::Transform& transform);
+    static void appendCircle(std::vector<sf::Vertex>& out, const sf::CircleShape& circle,
+                             const sf::Transform& transform);
+
 private:
     void begin(sf::PrimitiveType type, const sf::Texture* texture);
     void dropRepaintedLines(const sf::RenderStates& states);
@@ -47,7 +54,6 @@ private:
     std::vector<sf::Vertex> vertices;
     sf::PrimitiveType type = sf::Lines;
     const sf::Texture* texture = nullptr;
-    std::vector<sf::Vector2f> circleRim;
     // Scratch space of dropRepaintedLines, kept from flush to flush.
     std::vector<std::uint32_t> slots;
     std::vector<bool> keep;

@@ -49,6 +49,7 @@ void Simulator::setWorld(std::unique_ptr<World> newWorld)
 {
     if (newWorld != world)
         world = std::move(newWorld);
+    navGraphLayer.forget();
     world->generate(guiEventManager);
     nextDecaySweep = 0;
     running = true;
@@ -146,16 +147,7 @@ void Simulator::draw(sf::RenderTarget& target, sf::RenderStates states) const
     flat.transform = sf::Transform::Identity;
 
     if (showNavGraph)
-    {
-        // Dots and lines share one opaque blue, so drawing all dots before
-        // all lines gives the pixels of the node-by-node order.
-        for (const Node& node : world->nodes)
-            batch.addCircle(node.circle, transform);
-        for (const Node& node : world->nodes)
-            for (const std::shared_ptr<Edge>& edge : node.edges)
-                if (edge->nodeB)
-                    batch.addLine(edge->graphLine, transform);
-    }
+        drawNavGraph(batch, target, flat, transform);
     if (showAntPaths)
         for (const std::unique_ptr<Ant>& ant : world->ants)
             if (!ant->dead)
@@ -201,6 +193,22 @@ void Simulator::draw(sf::RenderTarget& target, sf::RenderStates states) const
     for (const sf::Sprite& rock : world->rocks)
         batch.addSprite(rock, identity);
     batch.flush();
+}
+
+void Simulator::drawNavGraph(FrameBatch& batch, sf::RenderTarget& target, const sf::RenderStates& flat,
+                             const sf::Transform& transform) const
+{
+    // The bottom layer: nothing is gathered before it.
+    if (navGraphLayer.draw(target, flat, *world, transform))
+        return;
+    // Dots and lines share one opaque blue, so drawing all dots before all
+    // lines gives the pixels of the node-by-node order.
+    for (const Node& node : world->nodes)
+        batch.addCircle(node.circle, transform);
+    for (const Node& node : world->nodes)
+        for (const std::shared_ptr<Edge>& edge : node.edges)
+            if (edge->nodeB)
+                batch.addLine(edge->graphLine, transform);
 }
 
 void Simulator::drawAnt(FrameBatch& batch, const Ant& ant)

@@ -1,6 +1,7 @@
 #ifndef ORVIK_SIMULATOR_HPP
 #define ORVIK_SIMULATOR_HPP
 
+#include "sim/NavGraphLayer.hpp"
 #include "world/World.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -62,9 +63,13 @@ public:
     // No edge is due to decay before this tick, so the sweep can be skipped
     // until then. Edges' decay ticks are written only by the sweep itself.
     std::uint32_t nextDecaySweep = 0;
+    // The graph overlay's vertices, built once per world.
+    mutable NavGraphLayer navGraphLayer;
 
 private:
     static void drawAnt(FrameBatch& batch, const Ant& ant);
+    void drawNavGraph(FrameBatch& batch, sf::RenderTarget& target, const sf::RenderStates& flat,
+                      const sf::Transform& transform) const;
     void decayPheromones();
     void removeOneExhaustedPile();
     void reportStatistics();

@@ -1,0 +1,47 @@
+#ifndef ORVIK_NAV_GRAPH_LAYER_HPP
+#define ORVIK_NAV_GRAPH_LAYER_HPP
+
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/VertexBuffer.hpp>
+
+#include <cstddef>
+#include <memory>
+
+namespace orvik
+{
+class World;
+
+// The navigation graph overlay kept on the graphics card. Nodes and edges do
+// not change once a world is generated, so its hundred thousand vertices are
+// built and uploaded once instead of every frame. All dots and lines share
+// one opaque colour: the layer's pixels are those of every dot and every
+// edge, however often an edge is listed and in whatever order they come.
+class NavGraphLayer
+{
+public:
+    // Draws the dots, then the lines, with `states` (identity transform:
+    // `transform` is applied to the vertices). False, drawing nothing, where
+    // the graphics driver keeps no vertex buffers.
+    bool draw(sf::RenderTarget& target, const sf::RenderStates& states, const World& world,
+              const sf::Transform& transform);
+    // Builds anew at the next draw (a new world may sit at the old address).
+    void forget();
+
+private:
+    bool builtFor(const World& world, const sf::Transform& transform, std::size_t edgeEntries) const;
+    bool build(const World& world, const sf::Transform& transform, std::size_t edgeEntries);
+
+    // Made at the first draw: a vertex buffer needs a graphics context, and a
+    // simulation without a display has none.
+    std::unique_ptr<sf::VertexBuffer> dots;
+    std::unique_ptr<sf::VertexBuffer> lines;
+    const World* world = nullptr;
+    std::size_t nodeCount = 0;
+    std::size_t edgeCount = 0;
+    sf::Transform transform;
+};
+} // namespace orvik
+
+#endif
