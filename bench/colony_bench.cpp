@@ -115,6 +115,15 @@ void BM_DrawFrame(benchmark::State& state)
     view.zoom(3.95f);
     view.move(1150, 1150);
     frame.setView(view);
+    // As in a window that has been open a moment: the software rasteriser has
+    // compiled its shaders and sized its buffers.
+    for (int warmUp = 0; warmUp < 10; ++warmUp)
+    {
+        frame.clear(sf::Color(211, 211, 211, 255));
+        frame.draw(sim);
+        frame.display();
+    }
+    frame.getTexture().copyToImage();
     for (auto _ : state)
     {
         frame.clear(sf::Color(211, 211, 211, 255));

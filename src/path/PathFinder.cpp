@@ -217,6 +217,10 @@ void PathFinder::drawPath(sf::RenderTarget& target, sf::RenderStates states, con
         {
             for (const std::shared_ptr<Edge>& edge : node->edges)
             {
+                // Only an edge with `previous` at one end can lead back to it:
+                // most are settled without visiting their nodes.
+                if (edge->nodeA != previous && edge->nodeB != previous)
+                    continue;
                 if (edge->getOtherNode(*node) == previous)
                 {
                     edge->drawHighlighted(target, states, pathColour);
