@@ -3,6 +3,8 @@
 #include "gui/SharedImage.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/Edge.hpp"
+#include "world/RandomSource.hpp"
+#include "world/RandomWorld.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -13,10 +15,11 @@ using namespace orvik;
 namespace
 {
 // Every layer drawn piece by piece, in the documented order.
-void drawOneByOne(const Simulator& sim, sf::RenderTarget& target)
+// The overlays take the frame's transform; the sprites are drawn as they are.
+void drawOneByOne(const Simulator& sim, sf::RenderTarget& target, const sf::Transform& transform)
 {
     const World& world = *sim.world;
-    const sf::RenderStates states;
+    const sf::RenderStates states(transform);
     if (sim.showNavGraph)
         for (const Node& node : world.nodes)
             target.draw(node, states);
@@ -59,16 +62,17 @@ void drawOneByOne(const Simulator& sim, sf::RenderTarget& target)
         target.draw(rock);
 }
 
-sf::Image render(const Simulator& sim, bool batched, const sf::View& view)
+sf::Image render(const Simulator& sim, bool batched, const sf::View& view,
+                 const sf::Transform& transform = sf::Transform::Identity)
 {
     sf::RenderTexture texture;
     EXPECT_TRUE(texture.create(800, 800));
     texture.setView(view);
     texture.clear(sf::Color(211, 211, 211, 255));
     if (batched)
-        texture.draw(sim);
+        texture.draw(sim, sf::RenderStates(transform));
     else
-        drawOneByOne(sim, texture);
+        drawOneByOne(sim, texture, transform);
     texture.display();
     return texture.getTexture().copyToImage();
 }
@@ -119,4 +123,31 @@ TEST(SimulatorDraw, BatchedFrameMatchesPieceByPieceDrawing)
                 << "overlays " << overlays.navGraph << overlays.pheromones << overlays.antPaths << overlays.deadAnts;
         }
     }
+}
+
+// The graph overlay is built once and kept: it must follow a new world and a
+// new transform, and not show the old graph.
+TEST(SimulatorDraw, KeptGraphOverlayFollowsNewWorldsAndTransforms)
+{
+    SharedImage::enableTextures(true);
+    fixtures::SeededSimulation sim(42);
+    Simulator& simulator = sim.simulator;
+    simulator.showNavGraph = true;
+    simulator.showDeadAnts = false;
+    sf::View whole(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
+    whole.zoom(3.95f);
+    whole.move(1150, 1150);
+    const sf::Transform shifted = sf::Transform().translate(40, -25);
+
+    const sf::Image first = render(simulator, true, whole);
+    EXPECT_EQ(differingPixels(first, render(simulator, false, whole)), 0u);
+    EXPECT_EQ(differingPixels(render(simulator, true, whole, shifted), render(simulator, false, whole, shifted)), 0u)
+        << "a new transform";
+
+    // Seed 1 has other rocks, so other edges are cut.
+    seedRandom(1);
+    simulator.setWorld(std::make_unique<RandomWorld>());
+    const sf::Image second = render(simulator, true, whole);
+    EXPECT_EQ(differingPixels(second, render(simulator, false, whole)), 0u) << "a new world";
+    EXPECT_GT(differingPixels(first, second), 100u);
 }
