@@ -191,9 +191,13 @@ void Button::onGuiEvent(const sf::Event& event)
 
 void Button::notify(const sf::Vector2f& newPosition)
 {
-    for (sf::Sprite* image : {defaultImage.get(), onClickImage.get(), onHoverImage.get()})
-        if (image)
-            image->setPosition(newPosition.x, newPosition.y);
+    // Spelled out: an ant calls this on every step.
+    if (defaultImage)
+        defaultImage->setPosition(newPosition.x, newPosition.y);
+    if (onClickImage)
+        onClickImage->setPosition(newPosition.x, newPosition.y);
+    if (onHoverImage)
+        onHoverImage->setPosition(newPosition.x, newPosition.y);
 }
 
 void Button::centerImageOrigins()
