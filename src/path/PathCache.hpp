@@ -2,7 +2,6 @@
 #define ORVIK_PATH_CACHE_HPP
 
 #include "path/Path.hpp"
-#include "path/PathKey.hpp"
 
 #include <cstdint>
 #include <memory>
