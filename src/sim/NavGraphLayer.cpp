@@ -5,6 +5,8 @@
 #include "world/Node.hpp"
 #include "world/World.hpp"
 
+#include <SFML/Graphics/Sprite.hpp>
+
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +27,17 @@ bool sameTransform(const sf::Transform& a, const sf::Transform& b)
 {
     return std::equal(a.getMatrix(), a.getMatrix() + 16, b.getMatrix());
 }
+
+bool sameView(const sf::View& a, const sf::View& b)
+{
+    return a.getCenter() == b.getCenter() && a.getSize() == b.getSize() && a.getRotation() == b.getRotation() &&
+           a.getViewport() == b.getViewport();
+}
+
+bool allOpaque(const std::vector<sf::Vertex>& vertices)
+{
+    return std::all_of(vertices.begin(), vertices.end(), [](const sf::Vertex& v) { return v.color.a == 255; });
+}
 } // namespace
 
 bool NavGraphLayer::draw(sf::RenderTarget& target, const sf::RenderStates& states, const World& graph,
@@ -35,6 +48,8 @@ bool NavGraphLayer::draw(sf::RenderTarget& target, const sf::RenderStates& state
     const std::size_t entries = countEdgeEntries(graph);
     if (!builtFor(graph, placement, entries) && !build(graph, placement, entries))
         return false;
+    if (drawPicture(target, states))
+        return true;
     target.draw(*dots, states);
     target.draw(*lines, states);
     return true;
@@ -54,6 +69,7 @@ bool NavGraphLayer::builtFor(const World& graph, const sf::Transform& placement,
 bool NavGraphLayer::build(const World& graph, const sf::Transform& placement, std::size_t entries)
 {
     world = nullptr;
+    pictureValid = false;
     if (!dots)
     {
         dots = std::make_unique<sf::VertexBuffer>(sf::Triangles, sf::VertexBuffer::Static);
@@ -62,6 +78,7 @@ bool NavGraphLayer::build(const World& graph, const sf::Transform& placement, st
     std::vector<sf::Vertex> vertices;
     for (const Node& node : graph.nodes)
         FrameBatch::appendCircle(vertices, node.circle, placement);
+    opaque = allOpaque(vertices);
     if (!dots->create(vertices.size()) || !dots->update(vertices.data()))
         return false;
 
@@ -72,6 +89,7 @@ bool NavGraphLayer::build(const World& graph, const sf::Transform& placement, st
         for (const std::shared_ptr<Edge>& edge : node.edges)
             if (edge->nodeB && seen.insert(edge.get()).second)
                 FrameBatch::appendLine(vertices, edge->graphLine[0], edge->graphLine[1], placement);
+    opaque = opaque && allOpaque(vertices);
     if (!lines->create(vertices.size()) || !lines->update(vertices.data()))
         return false;
 
@@ -79,6 +97,44 @@ bool NavGraphLayer::build(const World& graph, const sf::Transform& placement, st
     nodeCount = graph.nodes.size();
     edgeCount = entries;
     transform = placement;
+    return true;
+}
+
+bool NavGraphLayer::drawPicture(sf::RenderTarget& target, const sf::RenderStates& states)
+{
+    // Plain alpha blending of opaque pixels: anything else could mix colours.
+    if (!opaque || states.blendMode != sf::BlendAlpha || states.shader || states.texture ||
+        !sameTransform(states.transform, sf::Transform::Identity))
+        return false;
+    const sf::Vector2u size = target.getSize();
+    const sf::View& view = target.getView();
+    if (!pictureValid || size != pictureSize || !sameView(view, pictureView))
+    {
+        pictureValid = false;
+        if (!picture)
+            picture = std::make_unique<sf::RenderTexture>();
+        if (picture->getSize() != size && !picture->create(size.x, size.y))
+        {
+            picture.reset();
+            return false;
+        }
+        picture->setView(view);
+        // Its drawing state may be stale: the frame's target drew in between.
+        picture->resetGLStates();
+        picture->clear(sf::Color::Transparent);
+        picture->draw(*dots, states);
+        picture->draw(*lines, states);
+        picture->display();
+        pictureValid = true;
+        pictureSize = size;
+        pictureView = view;
+    }
+
+    // One texel per pixel, texel centres on pixel centres.
+    const sf::View frameView = view;
+    target.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
+    target.draw(sf::Sprite(picture->getTexture()), sf::RenderStates(sf::BlendAlpha));
+    target.setView(frameView);
     return true;
 }
 } // namespace orvik

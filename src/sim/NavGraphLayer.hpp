@@ -3,8 +3,10 @@
 
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/VertexBuffer.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include <cstddef>
 #include <memory>
@@ -18,6 +20,13 @@ class World;
 // built and uploaded once instead of every frame. All dots and lines share
 // one opaque colour: the layer's pixels are those of every dot and every
 // edge, however often an edge is listed and in whatever order they come.
+//
+// While the view and the target's size stay the same, the layer is also kept
+// as a picture: rasterised once into a transparent texture of the target's
+// size under the same view, then laid over the frame pixel for pixel. An
+// opaque pixel replaces what is under it and a clear one leaves it, so the
+// frame is the one drawing the vertices gives, at the cost of one textured
+// rectangle instead of tens of thousands of tiny triangles.
 class NavGraphLayer
 {
 public:
@@ -32,6 +41,9 @@ public:
 private:
     bool builtFor(const World& world, const sf::Transform& transform, std::size_t edgeEntries) const;
     bool build(const World& world, const sf::Transform& transform, std::size_t edgeEntries);
+    // Lays the kept picture over the frame, painting it first if the view or
+    // the size changed. False, drawing nothing, where that is not possible.
+    bool drawPicture(sf::RenderTarget& target, const sf::RenderStates& states);
 
     // Made at the first draw: a vertex buffer needs a graphics context, and a
     // simulation without a display has none.
@@ -41,6 +53,14 @@ private:
     std::size_t nodeCount = 0;
     std::size_t edgeCount = 0;
     sf::Transform transform;
+    // Every vertex fully opaque: only then does laying the picture over the
+    // frame give the same pixels.
+    bool opaque = false;
+
+    std::unique_ptr<sf::RenderTexture> picture;
+    bool pictureValid = false;
+    sf::Vector2u pictureSize;
+    sf::View pictureView;
 };
 } // namespace orvik
 

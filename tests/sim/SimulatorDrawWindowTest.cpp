@@ -63,10 +63,10 @@ void drawOneByOne(const Simulator& sim, sf::RenderTarget& target, const sf::Tran
 }
 
 sf::Image render(const Simulator& sim, bool batched, const sf::View& view,
-                 const sf::Transform& transform = sf::Transform::Identity)
+                 const sf::Transform& transform = sf::Transform::Identity, sf::Vector2u size = {800, 800})
 {
     sf::RenderTexture texture;
-    EXPECT_TRUE(texture.create(800, 800));
+    EXPECT_TRUE(texture.create(size.x, size.y));
     texture.setView(view);
     texture.clear(sf::Color(211, 211, 211, 255));
     if (batched)
@@ -125,8 +125,8 @@ TEST(SimulatorDraw, BatchedFrameMatchesPieceByPieceDrawing)
     }
 }
 
-// The graph overlay is built once and kept: it must follow a new world and a
-// new transform, and not show the old graph.
+// The graph overlay is built once and kept: it must follow a new world, a new
+// transform, a new view and a new frame size, and not show the old graph.
 TEST(SimulatorDraw, KeptGraphOverlayFollowsNewWorldsAndTransforms)
 {
     SharedImage::enableTextures(true);
@@ -143,6 +143,16 @@ TEST(SimulatorDraw, KeptGraphOverlayFollowsNewWorldsAndTransforms)
     EXPECT_EQ(differingPixels(first, render(simulator, false, whole)), 0u);
     EXPECT_EQ(differingPixels(render(simulator, true, whole, shifted), render(simulator, false, whole, shifted)), 0u)
         << "a new transform";
+    // Each step changes one thing from the step before.
+    sf::View panned = whole;
+    panned.move(-300, 170);
+    EXPECT_EQ(differingPixels(render(simulator, true, panned, shifted), render(simulator, false, panned, shifted)), 0u)
+        << "a pan";
+    const sf::Vector2u wide(1000, 600);
+    EXPECT_EQ(differingPixels(render(simulator, true, panned, shifted, wide),
+                              render(simulator, false, panned, shifted, wide)),
+              0u)
+        << "a new size";
 
     // Seed 1 has other rocks, so other edges are cut.
     seedRandom(1);
