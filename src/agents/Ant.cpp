@@ -8,6 +8,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 namespace orvik
@@ -52,6 +53,8 @@ Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* s
 
     // From here on the images only move, turn and change colour.
     fixedImageShapes = true;
+    for (const sf::Sprite* image : {defaultImage.get(), &deadImage, &foodImage, &selectedImage})
+        imageReach = std::max(imageReach, reachOf(*image));
 
     // Ants hear every release (for deselection) but no moves outside their bounds.
     guiEventManager.removeMouseMoveObserver(*this);

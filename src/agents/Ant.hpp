@@ -57,6 +57,8 @@ public:
     Node* currentNode = nullptr;
     sf::Vector2f direction;
     float speed = 3.5f;
+    // The farthest any of the ant's images reaches from its position.
+    float imageReach = 0;
     RingBuffer<Node*, 4> foodMemory;
     AntHome* home;
     PathFinder* pathFinder;

@@ -5,6 +5,7 @@
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -50,7 +51,19 @@ void AntMoveToNode::reaim(Ant& agent, Node* next)
 
 bool AntMoveToNode::hasArrived(const Ant& agent) const
 {
-    const sf::FloatRect arrivalRect(static_cast<float>(target->x) - 3, static_cast<float>(target->y) - 3, 6, 6);
+    const auto targetX = static_cast<float>(target->x);
+    const auto targetY = static_cast<float>(target->y);
+    // Most steps end far from the target, farther on one axis than any image
+    // reaches plus the half-width of the arrival square (or than one step, for
+    // an ant without images): settled from the position alone. The slack is
+    // as in Button::mayIntersect; NaN leaves the answer to the tests below.
+    const sf::Vector2f position = agent.position;
+    const float slack = 1.0f + (std::fabs(position.x) + std::fabs(position.y) + agent.imageReach) * 1e-5f;
+    const float farther = std::max(agent.imageReach + 3, std::fabs(agent.speed)) + slack;
+    if (std::fabs(targetX - position.x) > farther || std::fabs(targetY - position.y) > farther)
+        return false;
+
+    const sf::FloatRect arrivalRect(targetX - 3, targetY - 3, 6, 6);
     // Most steps end far from the target: settled without working out the bounds.
     if (!agent.mayIntersect(arrivalRect))
         return false;
@@ -58,8 +71,8 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
     if (bounds.width == 0 && bounds.height == 0)
     {
         // An ant without an image has no bounds: it arrives within one step of the centre.
-        const float dx = static_cast<float>(target->x) - agent.position.x;
-        const float dy = static_cast<float>(target->y) - agent.position.y;
+        const float dx = targetX - agent.position.x;
+        const float dy = targetY - agent.position.y;
         return dx * dx + dy * dy <= agent.speed * agent.speed;
     }
     return bounds.intersects(arrivalRect);

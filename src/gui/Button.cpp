@@ -148,6 +148,19 @@ bool Button::mayIntersect(const sf::FloatRect& rect) const
     return true;
 }
 
+float Button::reachOf(const sf::Sprite& image)
+{
+    const sf::FloatRect local = image.getLocalBounds();
+    const sf::Vector2f origin = image.getOrigin();
+    const sf::Vector2f scale = image.getScale();
+    double reach = 0;
+    for (const float x : {local.left, local.left + local.width})
+        for (const float y : {local.top, local.top + local.height})
+            reach = std::max(reach, std::hypot(static_cast<double>((x - origin.x) * scale.x),
+                                               static_cast<double>((y - origin.y) * scale.y)));
+    return static_cast<float>(reach);
+}
+
 void Button::onDirectGuiEvent(const sf::Event& event)
 {
     if (event.type == sf::Event::MouseButtonReleased)

@@ -35,6 +35,9 @@ public:
     // False only when Button::getBounds() surely does not intersect `rect`:
     // a few comparisons that settle most far-apart cases without the bounds.
     bool mayIntersect(const sf::FloatRect& rect) const;
+    // How far from its position any point of `image`'s bounds can lie, at
+    // any rotation (before rounding).
+    static float reachOf(const sf::Sprite& image);
     void onDirectGuiEvent(const sf::Event& event) override;
     Poco::UUID getId() const override;
     void onGuiEvent(const sf::Event& event) override;

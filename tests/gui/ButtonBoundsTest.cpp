@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -109,4 +110,37 @@ TEST(ButtonBounds, QuickIntersectionTestNeverMissesAHit)
     }
     EXPECT_GT(hits, 1000);
     EXPECT_GT(farRejected, farMisses * 8 / 10) << "far rectangles are mostly settled quickly";
+}
+
+// Walking ants are settled far from their target by the reach alone: no
+// corner of an image's bounds may lie farther from its position, whatever
+// its turn, origin, scale and size.
+TEST(ButtonBounds, ReachCoversTheBoundsAtAnyTurn)
+{
+    std::mt19937 engine(4242);
+    std::uniform_real_distribution<float> coordinate(-100.0f, 3200.0f);
+    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
+    std::uniform_real_distribution<float> scale(-3.0f, 3.0f);
+    sf::Sprite image;
+    for (int i = 0; i < 20000; ++i)
+    {
+        if (i % 50 == 0)
+        {
+            image.setTextureRect(sf::IntRect(i % 7, i % 5, 1 + i % 40, 1 + i % 23));
+            image.setOrigin(coordinate(engine) / 100, coordinate(engine) / 100);
+            image.setScale(scale(engine), scale(engine));
+        }
+        image.setRotation(angle(engine));
+        image.setPosition(coordinate(engine), coordinate(engine));
+        const float reach = Button::reachOf(image);
+        const sf::Vector2f position = image.getPosition();
+        const sf::FloatRect bounds = image.getGlobalBounds();
+        const float rounding = (std::fabs(position.x) + std::fabs(position.y) + reach) * 1e-6f;
+        ASSERT_GE(bounds.left, position.x - reach - rounding) << "step " << i;
+        ASSERT_GE(bounds.top, position.y - reach - rounding) << "step " << i;
+        ASSERT_LE(bounds.left + bounds.width, position.x + reach + rounding) << "step " << i;
+        ASSERT_LE(bounds.top + bounds.height, position.y + reach + rounding) << "step " << i;
+    }
+    sf::Sprite empty;
+    EXPECT_EQ(Button::reachOf(empty), 0.0f);
 }
