@@ -51,6 +51,35 @@ private:
     std::pmr::monotonic_buffer_resource resource{firstBlock.data(), firstBlock.size()};
 };
 
+using Frontier = std::vector<Record>;
+
+void push(Frontier& frontier, Record record)
+{
+    frontier.push_back(std::move(record));
+    std::push_heap(frontier.begin(), frontier.end(), RanksBelow());
+}
+
+// Expands `current` over every one of its edges, as the console trace shows it.
+void traceNeighbours(const Record& current, const Node& end, PathFinder::DistanceFunction distance,
+                     Frontier& frontier, const std::pmr::polymorphic_allocator<PathNode>& records, NodeSet& visited)
+{
+    for (const std::shared_ptr<Edge>& edge : current->node->edges)
+    {
+        Node* neighbour = edge->getOtherNode(*current->node);
+        std::cout << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
+        const bool found = visited.contains(neighbour);
+        const float h = distance(*neighbour, end);
+        const float g = current->cost + edge->weight;
+        std::cout << "|---current node cost: " << (g + h) << std::endl;
+        std::cout << "|---found: " << (found ? 1 : 0) << std::endl;
+        if (found)
+            continue;
+        std::cout << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
+        push(frontier, std::allocate_shared<PathNode>(records, neighbour, current, g, h));
+        visited.insert(neighbour);
+    }
+}
+
 Path buildPath(const PathNode* goal, const Node& start)
 {
     Path path;
@@ -141,7 +170,7 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
     static RecordArena arena;
     const std::pmr::polymorphic_allocator<PathNode> records = arena.startSearch();
     const RanksBelow ranksBelow;
-    std::vector<Record> frontier;
+    Frontier frontier;
     frontier.reserve(256);
     frontier.push_back(std::allocate_shared<PathNode>(records, start, 0.0f, distance(*start, *end)));
 
@@ -162,28 +191,21 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
             return path;
         }
 
-        for (const std::shared_ptr<Edge>& edge : current->node->edges)
+        if (debugOutput)
         {
-            Node* neighbour = edge->getOtherNode(*current->node);
-            if (debugOutput)
-                std::cout << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
-            const bool found = visited.contains(neighbour);
-            // The estimate is pure, so it is only worked out where it is used.
-            if (found && !debugOutput)
+            traceNeighbours(current, *end, distance, frontier, records, visited);
+            continue;
+        }
+        // Each distinct neighbour once: a second edge to a neighbour always
+        // finds it visited and adds nothing. The estimate is pure, so it is
+        // only worked out where it is used.
+        for (const Node::Link& link : current->node->getLinks())
+        {
+            Node* neighbour = link.neighbour;
+            if (visited.contains(neighbour))
                 continue;
-            const float h = distance(*neighbour, *end);
-            const float g = current->cost + edge->weight;
-            if (debugOutput)
-            {
-                std::cout << "|---current node cost: " << (g + h) << std::endl;
-                std::cout << "|---found: " << (found ? 1 : 0) << std::endl;
-            }
-            if (found)
-                continue;
-            if (debugOutput)
-                std::cout << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
-            frontier.push_back(std::allocate_shared<PathNode>(records, neighbour, current, g, h));
-            std::push_heap(frontier.begin(), frontier.end(), ranksBelow);
+            push(frontier, std::allocate_shared<PathNode>(records, neighbour, current, current->cost + link.weight,
+                                                          distance(*neighbour, *end)));
             visited.insert(neighbour);
         }
     }
@@ -213,17 +235,14 @@ void PathFinder::drawPath(sf::RenderTarget& target, sf::RenderStates states, con
     const Node* previous = startNode;
     for (const Node* node : path)
     {
-        if (previous && !node->edges.empty())
+        if (previous)
         {
-            for (const std::shared_ptr<Edge>& edge : node->edges)
+            // The first edge that leads back to `previous` is its link's.
+            for (const Node::Link& link : node->getLinks())
             {
-                // Only an edge with `previous` at one end can lead back to it:
-                // most are settled without visiting their nodes.
-                if (edge->nodeA != previous && edge->nodeB != previous)
-                    continue;
-                if (edge->getOtherNode(*node) == previous)
+                if (link.neighbour == previous)
                 {
-                    edge->drawHighlighted(target, states, pathColour);
+                    link.edge->drawHighlighted(target, states, pathColour);
                     break;
                 }
             }

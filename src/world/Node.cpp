@@ -20,7 +20,7 @@ Node::Node(std::int32_t nodeX, std::int32_t nodeY, std::uint32_t nodeRow, std::u
 
 Node::Node(Node&& other) noexcept
     : edges(std::move(other.edges)), x(other.x), y(other.y), row(other.row), column(other.column),
-      foodPile(nullptr), circle(other.circle)
+      foodPile(nullptr), circle(other.circle), links(std::move(other.links))
 {
 }
 
@@ -44,6 +44,7 @@ void Node::addEdge(bool addToOther, std::shared_ptr<Edge> edge)
         if (listed.get() == edge.get())
             return;
     edges.push_back(edge);
+    link(*edge);
     if (addToOther)
     {
         Node* other = edge->getOtherNode(*this);
@@ -67,6 +68,23 @@ void Node::removeEdge(const Edge& edge, bool removeFromOther)
             other->removeEdge(*keep, false);
     }
     edges.erase(std::find(edges.begin(), edges.end(), keep));
+    relink();
+}
+
+void Node::relink()
+{
+    links.clear();
+    for (const std::shared_ptr<Edge>& edge : edges)
+        link(*edge);
+}
+
+void Node::link(Edge& edge)
+{
+    Node* neighbour = edge.getOtherNode(*this);
+    const bool known = std::any_of(links.begin(), links.end(),
+                                   [neighbour](const Link& listed) { return listed.neighbour == neighbour; });
+    if (neighbour && !known)
+        links.push_back(Link{neighbour, &edge, edge.weight});
 }
 
 bool Node::hasEdge(const std::shared_ptr<Edge>& edge) const

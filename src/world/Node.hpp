@@ -39,6 +39,16 @@ public:
     bool operator==(const Node& other) const { return sameCell(other); }
     bool operator!=(const Node& other) const { return !sameCell(other); }
 
+    // A neighbour as route searches and route overlays see it: reached by
+    // `edge`, the first of `edges` that leads there, with that edge's weight.
+    struct Link
+    {
+        Node* neighbour;
+        Edge* edge;
+        float weight;
+    };
+    const std::vector<Link>& getLinks() const { return links; }
+
     // What walking ants and route searches read sits together, before the dot.
     std::vector<std::shared_ptr<Edge>> edges;
     std::int32_t x;
@@ -47,6 +57,16 @@ public:
     std::uint32_t column;
     AntFoodPile* foodPile = nullptr;
     sf::CircleShape circle;
+
+private:
+    // Adds `edge`'s far end to `links` unless it is listed already.
+    void link(Edge& edge);
+    void relink();
+
+    // One per distinct neighbour, in the order of `edges`; kept by addEdge and
+    // removeEdge. A search reads these few adjacent entries instead of every
+    // edge object (a neighbour is usually joined by two edges, listed twice).
+    std::vector<Link> links;
 };
 
 std::ostream& operator<<(std::ostream& out, const Node& node);

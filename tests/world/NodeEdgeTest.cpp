@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -282,6 +283,36 @@ TEST_F(Square, RemoveEdgeTakesTheFirstEqualEntry)
     p.removeEdge(*second, true); // equal to `first`, which is listed first
     EXPECT_EQ(p.edges, EdgeList{second});
     EXPECT_EQ(q.edges, EdgeList{second});
+}
+
+// Route searches and overlays read the links, not the edges: after every
+// change each neighbour must be named once, by the first edge still listed
+// that leads there, with that edge's weight.
+TEST_F(Square, LinksNameEachNeighbourOnceByItsFirstListedEdge)
+{
+    using Links = std::vector<std::tuple<Node*, Edge*, float>>;
+    auto linksOf = [](const Node& node) {
+        Links links;
+        for (const Node::Link& link : node.getLinks())
+            links.emplace_back(link.neighbour, link.edge, link.weight);
+        return links;
+    };
+    const auto pq = join(p, q);
+    const auto pr = join(p, r);
+    const auto qp = join(q, p, 3);
+    const auto qs = join(q, s);
+    for (const auto& edge : {pq, pr, qp, qs}) // qs does not touch p: listed, but leads nowhere from p
+        p.addEdge(true, edge);
+    EXPECT_EQ(linksOf(p), (Links{{&q, pq.get(), 1.0f}, {&r, pr.get(), 1.0f}}));
+    EXPECT_EQ(linksOf(q), (Links{{&p, pq.get(), 1.0f}}));
+
+    p.removeEdge(*pq, true);
+    EXPECT_EQ(linksOf(p), (Links{{&r, pr.get(), 1.0f}, {&q, qp.get(), 3.0f}}));
+    EXPECT_EQ(linksOf(q), (Links{{&p, qp.get(), 3.0f}}));
+    EXPECT_EQ(linksOf(Node(std::move(p))), (Links{{&r, pr.get(), 1.0f}, {&q, qp.get(), 3.0f}}));
+
+    q.removeEdge(*qp, true);
+    EXPECT_TRUE(linksOf(q).empty());
 }
 
 TEST_F(Square, GetEdgeOutOfRangeNamesTheIndex)
