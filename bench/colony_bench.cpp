@@ -1,6 +1,7 @@
 // Colony speed: a whole headless run, the cost of one ant's tick, and one
 // full frame with every overlay on. Run from the project root (res/ is read);
 // the drawing benchmark needs a display (xvfb-run -a).
+#include "gui/FrameMemory.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "gui/SharedImage.hpp"
 #include "sim/Simulator.hpp"
@@ -100,6 +101,8 @@ void BM_DrawFrame(benchmark::State& state)
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
     }
+    // As the window program sets up before its first frame.
+    FrameMemory::keepBetweenFrames();
     SharedImage::enableTextures(true);
     Colony colony(42);
     colony.addAnts(4000);
