@@ -28,8 +28,9 @@ AntMoveToNode::AntMoveToNode(Ant& agent, Node* moveTarget, bool traceOn)
 
 void AntMoveToNode::faceTarget(Ant& agent)
 {
-    const float dx = static_cast<float>(target->x) - agent.position.x;
-    const float dy = static_cast<float>(target->y) - agent.position.y;
+    rememberTargetPosition();
+    const float dx = targetX - agent.position.x;
+    const float dy = targetY - agent.position.y;
     const auto angle = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
     if (verbose)
         std::cout << "Angle: " << angle << std::endl;
@@ -49,10 +50,15 @@ void AntMoveToNode::reaim(Ant& agent, Node* next)
     complete = false;
 }
 
+void AntMoveToNode::rememberTargetPosition()
+{
+    positionOf = target;
+    targetX = static_cast<float>(target->x);
+    targetY = static_cast<float>(target->y);
+}
+
 bool AntMoveToNode::hasArrived(const Ant& agent) const
 {
-    const auto targetX = static_cast<float>(target->x);
-    const auto targetY = static_cast<float>(target->y);
     // Most steps end far from the target, farther on one axis than any image
     // reaches plus the half-width of the arrival square (or than one step, for
     // an ant without images): settled from the position alone. The slack is
@@ -80,6 +86,8 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
 
 void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
 {
+    if (positionOf != target)
+        rememberTargetPosition();
     if (!hasArrived(agent))
     {
         const float y = agent.direction.y * agent.speed + agent.position.y;

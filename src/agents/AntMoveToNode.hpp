@@ -25,8 +25,17 @@ public:
     Node* target;
 
 private:
+    // Reads the target's position from its node once per target: the steps
+    // of a walk then do not visit the node.
+    void rememberTargetPosition();
+    // Uses the remembered position.
     bool hasArrived(const Ant& agent) const;
     void arrive(Ant& agent, std::uint32_t tick);
+
+    // The position of `positionOf`, the target it was read for.
+    const Node* positionOf = nullptr;
+    float targetX = 0;
+    float targetY = 0;
 };
 } // namespace orvik
 
