@@ -9,6 +9,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace orvik
@@ -18,6 +19,15 @@ SharedImage* Ant::antWithFoodTexture = nullptr;
 
 namespace
 {
+// Turns `image` to `rotation` unless it is turned so already, to the bit:
+// SFML reduces every new angle modulo 360, and carrying ants ask each tick.
+void turn(sf::Sprite& image, float rotation)
+{
+    const float current = image.getRotation();
+    if (current != rotation || std::signbit(current) != std::signbit(rotation))
+        image.setRotation(rotation);
+}
+
 void prepareImage(sf::Sprite& image, const SharedImage& texture, const sf::Color& tint)
 {
     texture.applyTo(image);
@@ -125,12 +135,12 @@ void Ant::updateImagePositions()
     if (hasFood)
     {
         foodImage.setPosition(position);
-        foodImage.setRotation(currentRotation());
+        turn(foodImage, currentRotation());
     }
     if (selected)
     {
         selectedImage.setPosition(position);
-        selectedImage.setRotation(currentRotation());
+        turn(selectedImage, currentRotation());
     }
 }
 
