@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 namespace orvik
@@ -23,10 +24,17 @@ namespace orvik
 //
 // It is also a render target: a goal drawing its route into it has its
 // highlighted lines gathered instead of drawn (see Edge::drawHighlighted).
-class FrameBatch : public sf::RenderTarget
+class FrameBatch final : public sf::RenderTarget
 {
 public:
     explicit FrameBatch(sf::RenderTarget& target);
+
+    // `target` as a batch, or null. Asked once per route segment, tens of
+    // thousands of times a frame: an exact type test, not a cast search.
+    static FrameBatch* of(sf::RenderTarget& target)
+    {
+        return typeid(target) == typeid(FrameBatch) ? static_cast<FrameBatch*>(&target) : nullptr;
+    }
     ~FrameBatch() override;
 
     sf::Vector2u getSize() const override;

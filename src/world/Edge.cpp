@@ -42,7 +42,7 @@ void Edge::drawHighlighted(sf::RenderTarget& target, sf::RenderStates states, co
     const sf::Vertex from(sf::Vector2f(static_cast<float>(nodeA->x), static_cast<float>(nodeA->y)), colour);
     const sf::Vertex to(sf::Vector2f(static_cast<float>(nodeB->x), static_cast<float>(nodeB->y)), colour);
     // A frame of thousands of routes gathers its lines into one draw call.
-    if (auto* batch = dynamic_cast<FrameBatch*>(&target))
+    if (FrameBatch* batch = FrameBatch::of(target))
     {
         batch->addLine(from, to, states.transform);
         return;
