@@ -132,15 +132,18 @@ float Ant::currentRotation() const
 
 void Ant::updateImagePositions()
 {
+    // An image that is the current one already has the current rotation.
     if (hasFood)
     {
         foodImage.setPosition(position);
-        turn(foodImage, currentRotation());
+        if (currentImage != &foodImage)
+            turn(foodImage, currentRotation());
     }
     if (selected)
     {
         selectedImage.setPosition(position);
-        turn(selectedImage, currentRotation());
+        if (currentImage != &selectedImage)
+            turn(selectedImage, currentRotation());
     }
 }
 
