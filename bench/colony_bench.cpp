@@ -76,7 +76,9 @@ void BM_HeadlessRun(benchmark::State& state)
 }
 BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// One tick of 2,000 live ants spread over the graph.
+// Ticks of a colony of 2,000 live ants spread over the graph. The hill goes
+// on hatching ants from the food they bring (about 2,300 after the timed
+// ticks), so the time is divided by the ants each tick actually updated.
 void BM_TickPerAnt(benchmark::State& state)
 {
     Colony colony(42);
@@ -84,10 +86,17 @@ void BM_TickPerAnt(benchmark::State& state)
     for (int warmUp = 0; warmUp < 600; ++warmUp)
         colony.simulator.tick();
     const std::size_t live = colony.liveAnts();
+    const std::vector<std::unique_ptr<Ant>>& ants = colony.simulator.world->ants;
+    std::uint64_t antUpdates = 0;
     for (auto _ : state)
+    {
+        antUpdates += ants.size();
         colony.simulator.tick();
-    state.counters["live_ants"] = static_cast<double>(live);
-    state.counters["ns_per_ant"] = benchmark::Counter(static_cast<double>(live) * 1e-9,
+    }
+    state.counters["live_ants_at_start"] = static_cast<double>(live);
+    state.counters["ants_at_end"] = static_cast<double>(ants.size());
+    state.counters["ns_per_ant"] = benchmark::Counter(static_cast<double>(antUpdates) * 1e-9 /
+                                                          static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
 }
