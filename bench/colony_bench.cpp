@@ -1,7 +1,7 @@
 // Colony speed: a whole headless run, the cost of one ant's tick, and one
 // full frame with every overlay on. Run from the project root (res/ is read);
 // the drawing benchmark needs a display (xvfb-run -a).
-#include "gui/FrameMemory.hpp"
+#include "app/HeapPolicy.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "gui/SharedImage.hpp"
 #include "sim/Simulator.hpp"
@@ -110,8 +110,6 @@ void BM_DrawFrame(benchmark::State& state)
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
     }
-    // As the window program sets up before its first frame.
-    FrameMemory::keepBetweenFrames();
     SharedImage::enableTextures(true);
     Colony colony(42);
     colony.addAnts(4000);
@@ -146,4 +144,14 @@ void BM_DrawFrame(benchmark::State& state)
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
 } // namespace
 
-BENCHMARK_MAIN();
+// The heap as the programs set it up.
+int main(int argc, char** argv)
+{
+    HeapPolicy::useLargePages();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

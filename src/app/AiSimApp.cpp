@@ -2,7 +2,6 @@
 
 #include "app/Console.hpp"
 #include "app/SeedInput.hpp"
-#include "gui/FrameMemory.hpp"
 #include "gui/SharedImage.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
@@ -33,7 +32,6 @@ void AiSimApp::setup()
     std::cout << std::endl;
     printCommands();
 
-    FrameMemory::keepBetweenFrames();
     window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
     window.setFramerateLimit(130);
 

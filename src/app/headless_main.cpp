@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.hpp"
+#include "app/HeapPolicy.hpp"
 
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    orvik::HeapPolicy::useLargePages();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Plain C++ streams are enough here; no need to keep them in step with stdio.
     std::ios::sync_with_stdio(false);

@@ -1,9 +1,11 @@
 #include "app/AiSimApp.hpp"
+#include "app/HeapPolicy.hpp"
 
 #include <iostream>
 
 int main()
 {
+    orvik::HeapPolicy::useLargePages();
     bool succeeded = false;
     {
         orvik::AiSimApp app(std::cin);
