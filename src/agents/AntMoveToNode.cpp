@@ -70,7 +70,7 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
         return false;
 
     const sf::FloatRect arrivalRect(targetX - 3, targetY - 3, 6, 6);
-    // Most steps end far from the target: settled without working out the bounds.
+    // Near it: a quick test against the bounds' edges, then the exact one.
     if (!agent.mayIntersect(arrivalRect))
         return false;
     const sf::FloatRect bounds = agent.getBounds();
