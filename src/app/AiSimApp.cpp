@@ -35,12 +35,7 @@ void AiSimApp::setup()
     window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
     window.setFramerateLimit(130);
 
-    viewManager.window = &window;
-    sf::View& view = viewManager.view;
-    view.setViewport(sf::FloatRect(0, 0, 1, 1));
-    view.zoom(3.95f);
-    view.move(1150, 1150);
-    window.setView(view);
+    viewManager.attach(window);
 
     simulator.setWorld(std::move(newWorld));
     printWorldSummary(*world);

@@ -75,6 +75,15 @@ void ViewManager::handleKeyPress(const sf::Event& event)
     apply();
 }
 
+void ViewManager::attach(sf::RenderTarget& target)
+{
+    window = &target;
+    view.setViewport(sf::FloatRect(0, 0, 1, 1));
+    view.zoom(3.95f);
+    view.move(1150, 1150);
+    target.setView(view);
+}
+
 void ViewManager::apply()
 {
     if (window)

@@ -18,6 +18,8 @@ class ViewManager : public GuiEventObserver
 public:
     explicit ViewManager(GuiEventManager& guiEventManager);
 
+    // Shows the world through `target`: the whole map, as the program opens.
+    void attach(sf::RenderTarget& target);
     void onGuiEvent(const sf::Event& event) override;
     Poco::UUID getId() const override;
     void handleKeyPress(const sf::Event& event);

@@ -19,15 +19,7 @@ namespace
 // The view as the application prepares it: size 3160, centre 1550 on both axes.
 struct Viewing : testing::Test
 {
-    Viewing()
-    {
-        viewManager.window = &target;
-        sf::View& view = viewManager.view;
-        view.setViewport(sf::FloatRect(0, 0, 1, 1));
-        view.zoom(3.95f);
-        view.move(1150, 1150);
-        target.setView(view);
-    }
+    Viewing() { viewManager.attach(target); }
 
     void send(const sf::Event& event) { events.handleEvent(event, target); }
 
@@ -59,6 +51,7 @@ TEST_F(Viewing, ArrowKeysPanOnlyWhileTheViewStaysInsideTheWorld)
 {
     ASSERT_EQ(viewManager.view.getSize(), sf::Vector2f(3160, 3160));
     ASSERT_EQ(viewManager.view.getCenter(), sf::Vector2f(1550, 1550));
+    ASSERT_EQ(target.getView().getSize(), sf::Vector2f(3160, 3160)) << "the target shows it";
 
     struct Case
     {
