@@ -61,8 +61,9 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
 {
     // Most steps end far from the target, farther on one axis than any image
     // reaches plus the half-width of the arrival square (or than one step, for
-    // an ant without images): settled from the position alone. The slack is
-    // as in Button::mayIntersect; NaN leaves the answer to the tests below.
+    // an ant without images): settled from the position alone. The slack,
+    // far wider than the rounding of the bounds, grows with the coordinates;
+    // NaN fails the comparisons and leaves the answer to the exact test.
     const sf::Vector2f position = agent.position;
     const float slack = 1.0f + (std::fabs(position.x) + std::fabs(position.y) + agent.imageReach) * 1e-5f;
     const float farther = std::max(agent.imageReach + 3, std::fabs(agent.speed)) + slack;
@@ -70,9 +71,6 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
         return false;
 
     const sf::FloatRect arrivalRect(targetX - 3, targetY - 3, 6, 6);
-    // Near it: a quick test against the bounds' edges, then the exact one.
-    if (!agent.mayIntersect(arrivalRect))
-        return false;
     const sf::FloatRect bounds = agent.getBounds();
     if (bounds.width == 0 && bounds.height == 0)
     {

@@ -76,11 +76,6 @@ const Button::BoundsTerms& Button::boundsTerms() const
     }
     terms.shiftX = -origin.x * sxc - origin.y * sys;
     terms.shiftY = origin.x * sxs - origin.y * syc;
-    terms.lowX = *std::min_element(terms.cornerX, terms.cornerX + 4) + terms.shiftX;
-    terms.highX = *std::max_element(terms.cornerX, terms.cornerX + 4) + terms.shiftX;
-    terms.lowY = *std::min_element(terms.cornerY, terms.cornerY + 4) + terms.shiftY;
-    terms.highY = *std::max_element(terms.cornerY, terms.cornerY + 4) + terms.shiftY;
-    terms.magnitude = std::fabs(terms.lowX) + std::fabs(terms.highX) + std::fabs(terms.lowY) + std::fabs(terms.highY);
     terms.image = &image;
     terms.rotation = rotation;
     terms.originX = origin.x;
@@ -121,31 +116,6 @@ sf::FloatRect Button::getBounds() const
             bottom = y;
     }
     return sf::FloatRect(left, top, right - left, bottom - top);
-}
-
-bool Button::mayIntersect(const sf::FloatRect& rect) const
-{
-    if (!currentImage)
-        return true;
-    const BoundsTerms& t = boundsTerms();
-    // Empty bounds: callers treat those apart, so leave them to the exact test.
-    if (t.lowX == t.highX && t.lowY == t.highY)
-        return true;
-    const sf::Vector2f position = currentImage->getPosition();
-    // The rectangle's edges as sf::Rect::intersects forms them.
-    const float rectLeft = std::min(rect.left, rect.left + rect.width);
-    const float rectRight = std::max(rect.left, rect.left + rect.width);
-    const float rectTop = std::min(rect.top, rect.top + rect.height);
-    const float rectBottom = std::max(rect.top, rect.top + rect.height);
-    // Rounding moves the exact bounds' edges by a few units in the last place
-    // of the position and the terms; the slack is far wider than that.
-    const float slack = 1.0f + (std::fabs(position.x) + std::fabs(position.y) + t.magnitude) * 1e-5f;
-    // NaN anywhere fails every comparison and leaves the answer to the exact test.
-    if (rectRight < position.x + t.lowX - slack || rectLeft > position.x + t.highX + slack)
-        return false;
-    if (rectBottom < position.y + t.lowY - slack || rectTop > position.y + t.highY + slack)
-        return false;
-    return true;
 }
 
 float Button::reachOf(const sf::Sprite& image)

@@ -32,9 +32,6 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     sf::FloatRect getBounds() const override;
-    // False only when Button::getBounds() surely does not intersect `rect`:
-    // a few comparisons that settle most far-apart cases without the bounds.
-    bool mayIntersect(const sf::FloatRect& rect) const;
     // How far from its position any point of `image`'s bounds can lie, at
     // any rotation (before rounding).
     static float reachOf(const sf::Sprite& image);
@@ -72,9 +69,6 @@ private:
         float rotation = 0, originX = 0, originY = 0, scaleX = 0, scaleY = 0, width = -1, height = -1;
         float cornerX[4] = {}, cornerY[4] = {};
         float shiftX = 0, shiftY = 0;
-        // Where the bounds' edges lie relative to the position, before rounding.
-        float lowX = 0, highX = 0, lowY = 0, highY = 0;
-        float magnitude = 0;
     };
     const BoundsTerms& boundsTerms() const;
 

@@ -62,56 +62,6 @@ TEST(ButtonBounds, AgreeBitForBitWithTheSpritesGlobalBounds)
     }
 }
 
-// The quick test may only say "no" where the exact bounds say no too, and it
-// must say no to most rectangles that are plainly out of reach.
-TEST(ButtonBounds, QuickIntersectionTestNeverMissesAHit)
-{
-    GuiEventManager manager;
-    Button button(manager);
-    EXPECT_TRUE(button.mayIntersect(sf::FloatRect(0, 0, 1, 1))) << "no image: left to the caller";
-    button.defaultImage = std::make_unique<sf::Sprite>();
-    button.defaultImage->setTextureRect(sf::IntRect(0, 0, 24, 24));
-    button.currentImage = button.defaultImage.get();
-    button.centerImageOrigins();
-
-    std::mt19937 engine(777);
-    std::uniform_real_distribution<float> coordinate(-100.0f, 3200.0f);
-    std::uniform_real_distribution<float> near(-40.0f, 40.0f);
-    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
-    std::uniform_real_distribution<float> size(-8.0f, 8.0f);
-    int hits = 0, farMisses = 0, farRejected = 0;
-    for (int i = 0; i < 50000; ++i)
-    {
-        sf::Sprite& image = *button.currentImage;
-        if (i % 3 == 0)
-            image.setRotation(angle(engine));
-        if (i % 11 == 0)
-            image.setOrigin(coordinate(engine) / 100, coordinate(engine) / 100);
-        if (i % 13 == 0)
-            image.setScale(coordinate(engine) / 1000, coordinate(engine) / 1000);
-        if (i % 17 == 0)
-            image.setTextureRect(sf::IntRect(0, 0, i % 40, i % 23)); // sometimes empty
-        button.setPosition(sf::Vector2f(coordinate(engine), coordinate(engine)));
-        // Rectangles all around the image, touching, overlapping and clear of it, some flipped.
-        const sf::FloatRect bounds = button.getBounds();
-        const sf::Vector2f centre(bounds.left + bounds.width / 2, bounds.top + bounds.height / 2);
-        const float spread = (i % 2 == 0) ? 1.0f : 10.0f;
-        const sf::FloatRect rect(centre.x + near(engine) * spread, centre.y + near(engine) * spread, size(engine),
-                                 size(engine));
-        const bool exact = bounds.intersects(rect);
-        const bool quick = button.mayIntersect(rect);
-        ASSERT_TRUE(quick || !exact) << "step " << i << ": a hit was ruled out";
-        hits += exact ? 1 : 0;
-        if (!exact && spread > 1.0f)
-        {
-            ++farMisses;
-            farRejected += quick ? 0 : 1;
-        }
-    }
-    EXPECT_GT(hits, 1000);
-    EXPECT_GT(farRejected, farMisses * 8 / 10) << "far rectangles are mostly settled quickly";
-}
-
 // Walking ants are settled far from their target by the reach alone: no
 // corner of an image's bounds may lie farther from its position, whatever
 // its turn, origin, scale and size.
