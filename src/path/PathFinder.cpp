@@ -169,14 +169,13 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
     visited.insert(start);
     static RecordArena arena;
     const std::pmr::polymorphic_allocator<PathNode> records = arena.startSearch();
-    const RanksBelow ranksBelow;
     Frontier frontier;
     frontier.reserve(256);
     frontier.push_back(std::allocate_shared<PathNode>(records, start, 0.0f, distance(*start, *end)));
 
     while (!frontier.empty())
     {
-        std::pop_heap(frontier.begin(), frontier.end(), ranksBelow);
+        std::pop_heap(frontier.begin(), frontier.end(), RanksBelow());
         const Record current = std::move(frontier.back());
         frontier.pop_back();
         if (debugOutput)
