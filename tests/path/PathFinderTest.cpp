@@ -1,5 +1,6 @@
 #include "path/PathCache.hpp"
 #include "path/PathFinder.hpp"
+#include "support/ColonyCapture.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
@@ -9,33 +10,19 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <random>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace orvik;
+using orvik::fixtures::CoutCapture;
 
 namespace
 {
-// Swaps std::cout for a string buffer while alive.
-class CoutCapture
-{
-public:
-    CoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous); }
-    std::string text() const { return buffer.str(); }
-
-private:
-    std::ostringstream buffer;
-    std::streambuf* previous;
-};
-
 std::size_t occurrences(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -84,7 +71,7 @@ struct PathSearch : testing::Test
     {
         CoutCapture capture;
         Path path = PathFinder::findPath(&start, &end, distance, true);
-        trace = capture.text();
+        trace = capture.take();
         return path;
     }
 
@@ -143,7 +130,7 @@ TEST_F(PathSearch, TraceOfATinySearch)
     PathFinder::pathCache().clear();
     EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false), (Path{&q, &r}));
     EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false), (Path{&q, &r}));
-    EXPECT_EQ(quiet.text(), "");
+    EXPECT_EQ(quiet.take(), "");
 }
 
 TEST_F(PathSearch, SameNodeGivesAnEmptyRouteThatIsCached)
