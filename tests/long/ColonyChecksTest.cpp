@@ -123,7 +123,9 @@ TEST(ColonyChecks, FindsEachPlantedStepFault)
         const char* expected;
     };
     const auto nothing = [](World&) {};
-    const auto neighbourOf = [](const Ant& ant) { return ant.currentNode->edges.front()->getOtherNode(*ant.currentNode); };
+    const auto neighbourOf = [](const Ant& ant) {
+        return ant.currentNode->edges.front()->getOtherNode(*ant.currentNode);
+    };
     const std::vector<Case> cases = {
         {"an ant disappears", nothing, [](World& w) { w.ants.pop_back(); }, "never removed"},
         {"a new ant starts off its hill's centre", nothing,
