@@ -93,7 +93,7 @@ bool PathCache::find(Node* start, Node* end, Path& path) const
     if (found == routes.end())
         return false;
     path.clear();
-    // Decoded against the stored key's start node: the route's own nodes.
+    // Decoded against the start node it was stored with: the route's own nodes.
     found->second.appendTo(path);
     return true;
 }

@@ -28,8 +28,8 @@ public:
 
 private:
     // The key by value: the grid indices of both ends. Comparing them needs
-    // no visit to the nodes, and the hash mixes all four indices. PathKeyHash,
-    // an exclusive or of per-index hashes, gives one value to every key with
+    // no visit to the nodes, and the hash mixes all four indices. An
+    // exclusive or of per-index hashes would give one value to every key with
     // the same four indices in any order: most of a full cache would share a
     // few thousand values.
     struct Cells
@@ -50,7 +50,7 @@ private:
         void appendTo(Path& path) const;
 
     private:
-        const Node* start; // the stored key's start: offsets count from it
+        const Node* start; // the start node it was stored with: offsets count from it
         std::unique_ptr<std::int16_t[]> offsets; // in nodes, from the start node
         std::unique_ptr<Node*[]> nodes;          // only for nodes outside one array
         std::uint32_t length;

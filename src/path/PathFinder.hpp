@@ -35,7 +35,7 @@ public:
     static float manhattanDistance(const Node& a, const Node& b);
     static void drawPath(sf::RenderTarget& target, sf::RenderStates states, const Path& path, const Node* startNode);
 
-    // The process-wide route cache. Its keys point into one world's nodes, so
+    // The process-wide route cache. Its routes point into one world's nodes, so
     // a world empties it when it goes (the program only ever makes one).
     static PathCache& pathCache();
 

@@ -3,11 +3,12 @@
 #include "gui/GuiEventManager.hpp"
 #include "path/PathFinder.hpp"
 #include "support/ColonyCapture.hpp"
+#include "support/FakeRenderTarget.hpp"
+#include "support/SyntheticEvents.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
 
-#include <SFML/Graphics/RenderTarget.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,14 +27,6 @@ using orvik::fixtures::CoutCapture;
 
 namespace
 {
-// Its default view maps window pixels 1:1 onto world units. Never drawn to.
-class PixelTarget : public sf::RenderTarget
-{
-public:
-    PixelTarget() { initialize(); }
-    sf::Vector2u getSize() const override { return sf::Vector2u(800, 800); }
-};
-
 // A top-level goal that only records the ticks it was given, so hunger and
 // goal replacement can be watched without walking a graph.
 class IdleGoal : public AntGoal
@@ -107,15 +100,7 @@ protected:
         return ant;
     }
 
-    void release(int x, int y)
-    {
-        sf::Event event;
-        event.type = sf::Event::MouseButtonReleased;
-        event.mouseButton.button = sf::Mouse::Left;
-        event.mouseButton.x = x;
-        event.mouseButton.y = y;
-        events.handleEvent(event, target);
-    }
+    void release(int x, int y) { events.handleEvent(events::release(x, y), target); }
 
     void releaseOn(const Node& node) { release(node.x, node.y); }
 
@@ -125,7 +110,8 @@ protected:
     std::vector<Node> nodes;
     std::unique_ptr<PathFinder> finder;
     std::vector<std::uint32_t> goalTicks;
-    PixelTarget target;
+    // Its default view maps window pixels 1:1 onto world units.
+    fixtures::FakeRenderTarget target;
     GenericPercept percept;
 };
 } // namespace
@@ -320,11 +306,7 @@ TEST_F(AntOnGraph, ReleaseOverTheAntSelectsItAndPrintsItsState)
     CoutCapture out;
 
     // A move over the ant and a release beside it select nothing.
-    sf::Event move;
-    move.type = sf::Event::MouseMoved;
-    move.mouseMove.x = nodes[0].x;
-    move.mouseMove.y = nodes[0].y;
-    events.handleEvent(move, target);
+    events.handleEvent(events::move(nodes[0].x, nodes[0].y), target);
     release(nodes[0].x + 40, nodes[0].y);
     EXPECT_FALSE(ant->selected);
     EXPECT_EQ(out.take(), "");

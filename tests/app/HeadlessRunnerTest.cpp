@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/SvgPlot.hpp"
+#include "support/ColonyChecks.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/Edge.hpp"
 
@@ -187,8 +188,9 @@ TEST(HeadlessRunner, EveryRowConservesTheFood)
     for (std::size_t i = 1; i < rows.size(); ++i)
     {
         const std::vector<std::uint64_t> r = fields(rows[i]);
-        const std::uint64_t born = r[1] - initialAnts;
-        EXPECT_EQ(r[5] + r[3] + r[6] + r[7] + born, initialFood) << rows[i];
+        // pile_food, store, carrying, meals, and the ants added since the start.
+        const checks::FoodBooks books{r[5], r[3], r[6], r[7], r[1] - initialAnts};
+        EXPECT_EQ(checks::checkFoodConserved(books, initialFood), "") << rows[i];
         EXPECT_LE(r[2], r[1]) << rows[i];
     }
     const std::vector<std::uint64_t> last = fields(rows.back());

@@ -2,6 +2,7 @@
 
 #include "app/Console.hpp"
 #include "support/ColonyCapture.hpp"
+#include "support/SyntheticEvents.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,18 +67,6 @@ protected:
 
     bool send(const sf::Event& event) { return app.handleKeyRelease(event, app.window, app.simulator); }
 
-    static sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code, bool shift = false)
-    {
-        sf::Event event;
-        event.type = type;
-        event.key.code = code;
-        event.key.alt = false;
-        event.key.control = false;
-        event.key.shift = shift;
-        event.key.system = false;
-        return event;
-    }
-
     std::istringstream seedInput;
     AiSimApp app;
 };
@@ -133,7 +122,7 @@ TEST_F(KeyCommands, EachReleasedKeyRunsItsCommandAndPrintsItsLine)
     CoutCapture out;
     for (const Step& step : steps)
     {
-        EXPECT_TRUE(send(key(sf::Event::KeyReleased, step.code, step.shift))) << step.code;
+        EXPECT_TRUE(send(events::keyRelease(step.code, step.shift))) << step.code;
         step.change(expected);
         EXPECT_EQ(out.take(), step.line) << step.code;
         EXPECT_EQ(state(), expected) << step.code;
@@ -143,19 +132,9 @@ TEST_F(KeyCommands, EachReleasedKeyRunsItsCommandAndPrintsItsLine)
 
 TEST_F(KeyCommands, OnlyKeyReleasesAreCommands)
 {
-    sf::Event release;
-    release.type = sf::Event::MouseButtonReleased;
-    release.mouseButton.button = sf::Mouse::Left;
-    release.mouseButton.x = 10;
-    release.mouseButton.y = 10;
-    sf::Event wheel;
-    wheel.type = sf::Event::MouseWheelMoved;
-    wheel.mouseWheel.delta = 1;
-    wheel.mouseWheel.x = 10;
-    wheel.mouseWheel.y = 10;
-    const sf::Event events[] = {key(sf::Event::KeyPressed, sf::Keyboard::Space),
-                                key(sf::Event::KeyPressed, sf::Keyboard::Escape),
-                                key(sf::Event::KeyPressed, sf::Keyboard::Num1), release, wheel};
+    const sf::Event events[] = {events::keyPress(sf::Keyboard::Space), events::keyPress(sf::Keyboard::Escape),
+                                events::keyPress(sf::Keyboard::Num1), events::release(10, 10),
+                                events::wheel(1, 10, 10)};
 
     const CommandState before = state();
     CoutCapture out;
@@ -170,7 +149,7 @@ TEST_F(KeyCommands, EscapeClosesTheWindowAndEndsTheLoop)
 {
     ASSERT_TRUE(app.window.isOpen());
     CoutCapture out;
-    EXPECT_FALSE(send(key(sf::Event::KeyReleased, sf::Keyboard::Escape)));
+    EXPECT_FALSE(send(events::keyRelease(sf::Keyboard::Escape)));
     EXPECT_FALSE(app.window.isOpen());
     EXPECT_EQ(out.take(), "");
 }

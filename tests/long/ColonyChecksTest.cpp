@@ -1,8 +1,12 @@
 #include "support/ColonyChecks.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntHome.hpp"
+#include "world/Edge.hpp"
+#include "world/Node.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -77,12 +81,22 @@ TEST(ColonyChecks, FindsEachPlantedFault)
                              static_cast<float>(ant.currentNode->y)};
          },
          "off the graph"},
+        {"an ant stands past the border beside its corner node",
+         [](World& w) {
+             // Nearer the node than the graph tolerance, farther out than the box allows.
+             Ant& ant = *w.ants.front();
+             ant.currentNode = &w.nodes.front();
+             ant.position = {static_cast<float>(ant.currentNode->x) - 31.f, static_cast<float>(ant.currentNode->y)};
+         },
+         "outside the box"},
         {"a node keeps an emptied pile",
          [](World& w) {
              // Emptied behind the pile's back, so the node still links it.
              fullestPile(w).amount = 0;
          },
          "links an empty pile"},
+        {"a node forgets a pile that still has food", [](World& w) { fullestPile(w).node->foodPile = nullptr; },
+         "not linked by its node"},
         {"a live ant loses its goal", [](World& w) { firstLiveAnt(w).goal.reset(); }, "without a goal"},
     };
     for (const Case& c : cases)
@@ -94,6 +108,87 @@ TEST(ColonyChecks, FindsEachPlantedFault)
         ASSERT_EQ(checks.check(sim.world()), "");
         c.plant(sim.world());
         EXPECT_NE(checks.check(sim.world()).find(c.expected), std::string::npos) << checks.check(sim.world());
+    }
+}
+
+// Each fault of a tick's moves, planted between two calls of checkSteps, is
+// found and named. `before` runs before the checker remembers the ants.
+TEST(ColonyChecks, FindsEachPlantedStepFault)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(World&)> before;
+        std::function<void(World&)> plant;
+        const char* expected;
+    };
+    const auto nothing = [](World&) {};
+    const auto neighbourOf = [](const Ant& ant) {
+        return ant.currentNode->edges.front()->getOtherNode(*ant.currentNode);
+    };
+    const std::vector<Case> cases = {
+        {"an ant disappears", nothing, [](World& w) { w.ants.pop_back(); }, "never removed"},
+        {"a new ant starts off its hill's centre", nothing,
+         [](World& w) {
+             AntHome& hill = *w.antHills.front();
+             hill.food = 1;
+             hill.spawnAnts();
+             w.ants.back()->position.x += 1.f;
+         },
+         "new ant starts elsewhere"},
+        {"a dead ant moves", [](World& w) { firstLiveAnt(w).dead = true; },
+         [](World& w) {
+             for (auto& ant : w.ants)
+                 if (ant->dead)
+                     ant->position.x += ant->speed;
+         },
+         "moved after death"},
+        {"an ant moves less than its speed", nothing, [](World& w) { firstLiveAnt(w).position.x += 1.f; }, "moved 1"},
+        {"an ant changes to a node that is no neighbour", nothing,
+         [](World& w) {
+             Ant& ant = firstLiveAnt(w);
+             for (Node& node : w.nodes)
+                 if (std::abs(node.x - ant.currentNode->x) > 200)
+                 {
+                     ant.currentNode = &node;
+                     return;
+                 }
+         },
+         "jumped from"},
+        {"an ant moves as it arrives",
+         [&](World& w) {
+             Ant& ant = firstLiveAnt(w);
+             const Node& next = *neighbourOf(ant);
+             ant.position = {static_cast<float>(next.x) + ant.speed, static_cast<float>(next.y)};
+         },
+         [&](World& w) {
+             Ant& ant = firstLiveAnt(w);
+             ant.currentNode = neighbourOf(ant);
+             ant.position.x -= ant.speed;
+         },
+         "moved as it arrived"},
+        {"an ant arrives far from its new node",
+         [](World& w) {
+             Ant& ant = firstLiveAnt(w);
+             ant.position = {static_cast<float>(ant.currentNode->x), static_cast<float>(ant.currentNode->y)};
+         },
+         [&](World& w) {
+             Ant& ant = firstLiveAnt(w);
+             ant.currentNode = neighbourOf(ant);
+         },
+         "(reach"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fixtures::SeededSimulation sim(seed);
+        sim.run(warmUpTicks);
+        c.before(sim.world());
+        checks::ColonyChecks checks(sim.world());
+        ASSERT_EQ(checks.checkSteps(sim.world()), "");
+        c.plant(sim.world());
+        EXPECT_NE(checks.checkSteps(sim.world()).find(c.expected), std::string::npos)
+            << checks.checkSteps(sim.world());
     }
 }
 

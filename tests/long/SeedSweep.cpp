@@ -167,6 +167,6 @@ int main(int argc, char** argv)
     std::cout << options.seeds.size() << " seeds held every invariant over " << options.ticks
               << " ticks each (checked every " << options.every << "); largest ant offset from the graph "
               << std::fixed << std::setprecision(1) << largestOffset << " units (tolerance "
-              << checks::positionTolerance << "); " << std::setprecision(1) << seconds << " s" << std::endl;
+              << checks::graphOffsetTolerance << "); " << std::setprecision(1) << seconds << " s" << std::endl;
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "path/PathCache.hpp"
 #include "path/PathFinder.hpp"
-#include "path/PathKey.hpp"
+#include "support/ColonyCapture.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
@@ -10,33 +10,19 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <random>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace orvik;
+using orvik::fixtures::CoutCapture;
 
 namespace
 {
-// Swaps std::cout for a string buffer while alive.
-class CoutCapture
-{
-public:
-    CoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous); }
-    std::string text() const { return buffer.str(); }
-
-private:
-    std::ostringstream buffer;
-    std::streambuf* previous;
-};
-
 std::size_t occurrences(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -58,7 +44,7 @@ std::vector<std::string> poppedNodes(const std::string& trace)
 }
 
 // Hand-built graphs. Nodes live in one reserved array, as in a world, and the
-// route cache is emptied around each test because its keys point at them.
+// route cache is emptied around each test because its routes point at them.
 struct PathSearch : testing::Test
 {
     void SetUp() override
@@ -85,7 +71,7 @@ struct PathSearch : testing::Test
     {
         CoutCapture capture;
         Path path = PathFinder::findPath(&start, &end, distance, true);
-        trace = capture.text();
+        trace = capture.take();
         return path;
     }
 
@@ -144,7 +130,7 @@ TEST_F(PathSearch, TraceOfATinySearch)
     PathFinder::pathCache().clear();
     EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false), (Path{&q, &r}));
     EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false), (Path{&q, &r}));
-    EXPECT_EQ(quiet.text(), "");
+    EXPECT_EQ(quiet.take(), "");
 }
 
 TEST_F(PathSearch, SameNodeGivesAnEmptyRouteThatIsCached)
@@ -399,32 +385,6 @@ TEST(PathCache, RouteOfScatteredNodesComesBackAsTheSamePointers)
     EXPECT_FALSE(cache.find(&row[0], &row[1], found));
     EXPECT_EQ(cache.size(), 3u);
     PathFinder::pathCache().clear();
-}
-
-TEST(PathKey, HashIsTheXorOfFnv1aOverTheFourIndices)
-{
-    // 32-bit FNV-1a over the four bytes, least significant first.
-    const std::pair<std::uint32_t, std::uint32_t> known[] = {
-        {0, 0x4b95f515u}, {1, 0xfb69b604u}, {2, 0xebee7337u}, {17, 0xfe2da714u}, {29, 0x3edea358u},
-        {0x01020304u, 0x9b35d555u},
-    };
-    for (const auto& [value, hash] : known)
-        EXPECT_EQ(fnv1a32(value), hash) << value;
-
-    Node a(0, 0, 2, 17);
-    Node b(0, 0, 0, 29);
-    EXPECT_EQ(PathKeyHash{}(PathKey{&a, &b}), std::size_t(0xebee7337u ^ 0xfe2da714u ^ 0x4b95f515u ^ 0x3edea358u));
-    EXPECT_EQ(PathKeyHash{}(PathKey{&a, &a}), 0u);
-}
-
-TEST(PathKey, EqualityIsByCellsInOrder)
-{
-    Node a(0, 0, 2, 17);
-    Node aTwin(999, 999, 2, 17);
-    Node b(0, 0, 17, 2);
-    EXPECT_TRUE((PathKey{&a, &b} == PathKey{&aTwin, &b}));
-    EXPECT_FALSE((PathKey{&a, &b} == PathKey{&b, &a}));
-    EXPECT_FALSE((PathKey{&a, &a} == PathKey{&a, &b}));
 }
 
 TEST(PathFinderDistance, CountsGridSteps)

@@ -1,11 +1,10 @@
+#include "support/ColonyChecks.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/Edge.hpp"
 #include "world/RandomSource.hpp"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -17,10 +16,6 @@ namespace
 {
 constexpr std::uint32_t runTicks = 20000;
 constexpr std::uint32_t checkEvery = 1000;
-// An arriving ant's 24x24 image, turned about (24/1.9, 24/1.9), reaches at
-// most 17.9 units from the ant per axis; it overlaps the node's 6x6 square,
-// so the ant stops within 21 units per axis, under 30 in distance.
-constexpr float arrivalReach = 30.f;
 
 struct Checkpoint
 {
@@ -58,51 +53,10 @@ private:
     std::uint64_t hash = 14695981039346656037ull;
 };
 
-sf::Vector2f centreOf(const Node& node)
-{
-    return {static_cast<float>(node.x), static_cast<float>(node.y)};
-}
-
-float distance(sf::Vector2f a, sf::Vector2f b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-bool linked(const Node& from, const Node& to)
-{
-    return std::any_of(from.edges.begin(), from.edges.end(),
-                       [&](const std::shared_ptr<Edge>& edge) { return edge->getOtherNode(from) == &to; });
-}
-
-// The ant walks in straight lines toward neighbours of its current node,
-// starting where it stood: at most arrivalReach from the node, or on an
-// earlier such line when a hungry search gave up mid-edge. Either way it
-// stays inside the box spanned by the node and its neighbours, widened by
-// arrivalReach.
-bool withinNeighbourhood(sf::Vector2f position, const Node& node)
-{
-    float left = static_cast<float>(node.x), right = left;
-    float top = static_cast<float>(node.y), bottom = top;
-    for (const std::shared_ptr<Edge>& edge : node.edges)
-    {
-        const Node* other = edge->getOtherNode(node);
-        left = std::min(left, static_cast<float>(other->x));
-        right = std::max(right, static_cast<float>(other->x));
-        top = std::min(top, static_cast<float>(other->y));
-        bottom = std::max(bottom, static_cast<float>(other->y));
-    }
-    return position.x >= left - arrivalReach && position.x <= right + arrivalReach &&
-           position.y >= top - arrivalReach && position.y <= bottom + arrivalReach;
-}
-
 class ColonyRun
 {
 public:
-    explicit ColonyRun(std::uint32_t seed) : sim(seed)
-    {
-        initialFood = foodInPiles();
-        remember();
-    }
+    explicit ColonyRun(std::uint32_t seed) : sim(seed), checks(sim.world()) {}
 
     // Ticks the world, checking every ant's movement each tick and the
     // colony's books every checkEvery ticks. Stops at the first violation.
@@ -111,119 +65,20 @@ public:
         for (std::uint32_t done = 1; done <= runTicks; ++done)
         {
             sim.simulator.tick();
-            ASSERT_NO_FATAL_FAILURE(checkMovement());
+            ASSERT_EQ(checks.checkSteps(world()), "") << "tick " << sim.simulator.tickCount - 1;
             if (done % checkEvery == 0)
             {
-                ASSERT_NO_FATAL_FAILURE(checkBooks());
+                ASSERT_EQ(checks.check(world()), "") << "tick " << sim.simulator.tickCount;
                 checkpoints.push_back(checkpoint());
             }
         }
-        EXPECT_GT(initialFood, foodInPiles()) << "the colony never took any food";
-        EXPECT_GT(moves, 0u);
+        EXPECT_GT(checks.initialFood(), checks::foodBooksOf(world()).inPiles) << "the colony never took any food";
+        EXPECT_GT(checks.stepsSeen(), 0u);
     }
 
 private:
-    struct Seen
-    {
-        sf::Vector2f position;
-        const Node* node;
-        bool dead;
-    };
-
     World& world() { return sim.world(); }
     AntHome& hill() { return *world().antHills.front(); }
-
-    std::uint64_t foodInPiles()
-    {
-        std::uint64_t sum = 0;
-        for (const auto& pile : world().foodPiles)
-            sum += pile->amount;
-        return sum;
-    }
-
-    void remember()
-    {
-        seen.clear();
-        for (const auto& ant : world().ants)
-            seen.push_back({ant->position, ant->currentNode, ant->dead});
-    }
-
-    void checkMovement()
-    {
-        const std::uint32_t tick = sim.simulator.tickCount - 1;
-        const auto& ants = world().ants;
-        ASSERT_GE(ants.size(), seen.size()) << "ants are never removed";
-        for (std::size_t i = 0; i < ants.size(); ++i)
-        {
-            const Ant& ant = *ants[i];
-            if (i >= seen.size())
-            {
-                ASSERT_EQ(ant.currentNode, hill().node) << "tick " << tick << ": a new ant starts on the hill";
-                ASSERT_EQ(ant.position, centreOf(*hill().node));
-                continue;
-            }
-            const Seen& before = seen[i];
-            const float step = distance(ant.position, before.position);
-            if (before.dead)
-            {
-                ASSERT_EQ(ant.position, before.position) << "tick " << tick << ": ant " << i << " moved after death";
-                ASSERT_EQ(ant.currentNode, before.node);
-                continue;
-            }
-            ASSERT_TRUE(step == 0.f || std::fabs(step - ant.speed) < 1e-2f)
-                << "tick " << tick << ": ant " << i << " moved " << step;
-            if (step > 0)
-                ++moves;
-            if (ant.currentNode != before.node)
-            {
-                ASSERT_TRUE(linked(*before.node, *ant.currentNode))
-                    << "tick " << tick << ": ant " << i << " jumped from " << before.node->toString() << " to "
-                    << ant.currentNode->toString();
-                ASSERT_EQ(step, 0.f) << "tick " << tick << ": the arrival update does not move the ant";
-                ASSERT_LE(distance(ant.position, centreOf(*ant.currentNode)), arrivalReach)
-                    << "tick " << tick << ": ant " << i << " arrived far from " << ant.currentNode->toString();
-            }
-        }
-        remember();
-    }
-
-    void checkBooks()
-    {
-        const std::uint32_t tick = sim.simulator.tickCount;
-        const std::vector<Node>& nodes = world().nodes;
-        std::uint64_t carried = 0;
-        for (const auto& ant : world().ants)
-        {
-            const Node* node = ant->currentNode;
-            ASSERT_TRUE(node >= nodes.data() && node < nodes.data() + nodes.size())
-                << "tick " << tick << ": current node outside the world";
-            ASSERT_TRUE(withinNeighbourhood(ant->position, *node))
-                << "tick " << tick << ": ant at (" << ant->position.x << "," << ant->position.y << ") strays from "
-                << node->toString();
-            if (ant->hasFood)
-                ++carried;
-        }
-        const std::uint64_t accounted =
-            foodInPiles() + hill().food + carried + hill().mealsEaten + hill().antsBorn;
-        ASSERT_EQ(accounted, initialFood) << "tick " << tick << ": piles " << foodInPiles() << ", store "
-                                          << hill().food << ", carried " << carried << ", eaten "
-                                          << hill().mealsEaten << ", born " << hill().antsBorn;
-
-        for (const Node& node : nodes)
-        {
-            if (!node.foodPile)
-                continue;
-            ASSERT_GT(node.foodPile->amount, 0u) << "tick " << tick << ": empty pile on " << node.toString();
-            ASSERT_EQ(node.foodPile->node, &node);
-        }
-        for (const auto& pile : world().foodPiles)
-        {
-            if (pile->amount > 0)
-            {
-                ASSERT_EQ(pile->node->foodPile, pile.get()) << "tick " << tick << ": pile lost its node";
-            }
-        }
-    }
 
     Checkpoint checkpoint()
     {
@@ -253,9 +108,7 @@ private:
     }
 
     fixtures::SeededSimulation sim;
-    std::uint64_t initialFood = 0;
-    std::vector<Seen> seen;
-    std::uint64_t moves = 0;
+    checks::ColonyChecks checks;
 };
 
 std::vector<Checkpoint> runColony(std::uint32_t seed)

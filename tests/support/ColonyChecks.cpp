@@ -30,6 +30,36 @@ bool pointsInto(const T* pointer, const T* first, std::size_t count)
     return !before(pointer, first) && before(pointer, first + count);
 }
 
+float distance(sf::Vector2f a, sf::Vector2f b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool linked(const Node& from, const Node& to)
+{
+    return std::any_of(from.edges.begin(), from.edges.end(),
+                       [&](const std::shared_ptr<Edge>& edge) { return edge->getOtherNode(from) == &to; });
+}
+
+// Inside the box spanned by `node` and its neighbours, widened by `margin`.
+bool withinNeighbourhood(sf::Vector2f position, const Node& node, float margin)
+{
+    float left = static_cast<float>(node.x), right = left;
+    float top = static_cast<float>(node.y), bottom = top;
+    for (const std::shared_ptr<Edge>& edge : node.edges)
+    {
+        const Node* other = edge->getOtherNode(node);
+        if (!other)
+            continue;
+        left = std::min(left, static_cast<float>(other->x));
+        right = std::max(right, static_cast<float>(other->x));
+        top = std::min(top, static_cast<float>(other->y));
+        bottom = std::max(bottom, static_cast<float>(other->y));
+    }
+    return position.x >= left - margin && position.x <= right + margin && position.y >= top - margin &&
+           position.y <= bottom + margin;
+}
+
 std::string describe(const Ant& ant, std::size_t index)
 {
     std::ostringstream text;
@@ -61,10 +91,38 @@ float offsetFromGraph(const Ant& ant)
     return best;
 }
 
+FoodBooks foodBooksOf(const World& world)
+{
+    FoodBooks books;
+    for (const std::unique_ptr<AntFoodPile>& pile : world.foodPiles)
+        books.inPiles += pile->amount;
+    for (const std::unique_ptr<AntHome>& hill : world.antHills)
+    {
+        books.stored += hill->food;
+        books.eaten += hill->mealsEaten;
+        books.born += hill->antsBorn;
+    }
+    for (const std::unique_ptr<Ant>& ant : world.ants)
+        if (ant->hasFood)
+            ++books.carried;
+    return books;
+}
+
+std::string checkFoodConserved(const FoodBooks& books, std::uint64_t startingFood)
+{
+    if (books.total() == startingFood)
+        return {};
+    std::ostringstream text;
+    text << "food not conserved: started with " << startingFood << ", now " << books.total() << " (piles "
+         << books.inPiles << " + store " << books.stored << " + carried " << books.carried << " + eaten "
+         << books.eaten << " + born " << books.born << ")";
+    return text.str();
+}
+
 ColonyChecks::ColonyChecks(const World& world)
 {
-    for (const std::unique_ptr<AntFoodPile>& pile : world.foodPiles)
-        startingFood += pile->amount;
+    startingFood = foodBooksOf(world).total();
+    remember(world);
 }
 
 std::string ColonyChecks::check(const World& world)
@@ -81,25 +139,7 @@ std::string ColonyChecks::check(const World& world)
 
 std::string ColonyChecks::checkFoodConserved(const World& world) const
 {
-    std::uint64_t inPiles = 0, stored = 0, carried = 0, eaten = 0, born = 0;
-    for (const std::unique_ptr<AntFoodPile>& pile : world.foodPiles)
-        inPiles += pile->amount;
-    for (const std::unique_ptr<AntHome>& hill : world.antHills)
-    {
-        stored += hill->food;
-        eaten += hill->mealsEaten;
-        born += hill->antsBorn;
-    }
-    for (const std::unique_ptr<Ant>& ant : world.ants)
-        if (ant->hasFood)
-            ++carried;
-    const std::uint64_t accounted = inPiles + stored + carried + eaten + born;
-    if (accounted == startingFood)
-        return {};
-    std::ostringstream text;
-    text << "food not conserved: started with " << startingFood << ", now " << accounted << " (piles " << inPiles
-         << " + store " << stored << " + carried " << carried << " + eaten " << eaten << " + born " << born << ")";
-    return text.str();
+    return checks::checkFoodConserved(foodBooksOf(world), startingFood);
 }
 
 std::string ColonyChecks::checkAntsOnGraph(const World& world)
@@ -115,14 +155,22 @@ std::string ColonyChecks::checkAntsOnGraph(const World& world)
         if (!knownHill)
             return describe(ant, i) + ": its hill is not the world's";
         const float offset = offsetFromGraph(ant);
-        if (!(offset <= positionTolerance)) // NaN fails too
+        if (!(offset <= graphOffsetTolerance)) // NaN fails too
         {
             std::ostringstream text;
             text << describe(ant, i) << ": " << offset << " units off the graph around node "
-                 << ant.currentNode->toString() << " (tolerance " << positionTolerance << ")";
+                 << ant.currentNode->toString() << " (tolerance " << graphOffsetTolerance << ")";
             return text.str();
         }
         maxOffset = std::max(maxOffset, offset);
+        if (!withinNeighbourhood(ant.position, *ant.currentNode, neighbourhoodMargin))
+        {
+            std::ostringstream text;
+            text << describe(ant, i) << ": more than " << neighbourhoodMargin
+                 << " units outside the box spanned by node " << ant.currentNode->toString()
+                 << " and its neighbours";
+            return text.str();
+        }
     }
     return {};
 }
@@ -144,6 +192,9 @@ std::string ColonyChecks::checkPileLinks(const World& world)
         if (pile->amount == 0)
             return "node " + node.toString() + " links an empty pile";
     }
+    for (const std::unique_ptr<AntFoodPile>& pile : world.foodPiles)
+        if (pile->amount > 0 && pile->node->foodPile != pile.get())
+            return "a pile with food on node " + pile->node->toString() + " is not linked by its node";
     return {};
 }
 
@@ -156,5 +207,68 @@ std::string ColonyChecks::checkGoals(const World& world)
             return describe(ant, i) + ": a live ant without a goal";
     }
     return {};
+}
+std::string ColonyChecks::checkSteps(const World& world)
+{
+    const auto& ants = world.ants;
+    if (ants.size() < seen.size())
+        return "ants are never removed: " + std::to_string(seen.size()) + " before, " + std::to_string(ants.size()) +
+               " now";
+    for (std::size_t i = 0; i < ants.size(); ++i)
+    {
+        const Ant& ant = *ants[i];
+        if (i >= seen.size())
+        {
+            const bool onItsHill =
+                std::any_of(world.antHills.begin(), world.antHills.end(), [&](const std::unique_ptr<AntHome>& hill) {
+                    return hill.get() == ant.home && ant.currentNode == hill->node &&
+                           ant.position == centreOf(*hill->node);
+                });
+            if (!onItsHill)
+                return describe(ant, i) + ": a new ant starts elsewhere than at its hill's centre";
+            continue;
+        }
+        const Seen& before = seen[i];
+        const float step = distance(ant.position, before.position);
+        if (before.dead)
+        {
+            if (ant.position != before.position || ant.currentNode != before.node)
+                return describe(ant, i) + ": moved after death";
+            continue;
+        }
+        if (!(step == 0.f || std::fabs(step - ant.speed) < 1e-2f))
+        {
+            std::ostringstream text;
+            text << describe(ant, i) << ": moved " << step << " units, not 0 or its speed " << ant.speed;
+            return text.str();
+        }
+        if (step > 0)
+            ++steps;
+        if (ant.currentNode != before.node)
+        {
+            if (!linked(*before.node, *ant.currentNode))
+                return describe(ant, i) + ": jumped from " + before.node->toString() + " to " +
+                       ant.currentNode->toString();
+            if (step != 0.f)
+                return describe(ant, i) + ": moved as it arrived on " + ant.currentNode->toString();
+            const float away = distance(ant.position, centreOf(*ant.currentNode));
+            if (!(away <= arrivalReach))
+            {
+                std::ostringstream text;
+                text << describe(ant, i) << ": arrived " << away << " units from " << ant.currentNode->toString()
+                     << " (reach " << arrivalReach << ")";
+                return text.str();
+            }
+        }
+    }
+    remember(world);
+    return {};
+}
+
+void ColonyChecks::remember(const World& world)
+{
+    seen.clear();
+    for (const std::unique_ptr<Ant>& ant : world.ants)
+        seen.push_back({ant->position, ant->currentNode, ant->dead});
 }
 } // namespace orvik::checks

@@ -22,11 +22,18 @@ inline sf::Event move(int x, int y)
     return event;
 }
 
-inline sf::Event keyPress(sf::Keyboard::Key code)
+inline sf::Event keyPress(sf::Keyboard::Key code, bool shift = false)
 {
     sf::Event event;
     event.type = sf::Event::KeyPressed;
-    event.key = {code, false, false, false, false};
+    event.key = {code, false, false, shift, false};
+    return event;
+}
+
+inline sf::Event keyRelease(sf::Keyboard::Key code, bool shift = false)
+{
+    sf::Event event = keyPress(code, shift);
+    event.type = sf::Event::KeyReleased;
     return event;
 }
 

@@ -1,9 +1,7 @@
 #include "support/WorldFixture.hpp"
 
+#include "support/ColonyCapture.hpp"
 #include "world/RandomSource.hpp"
-
-#include <iostream>
-#include <sstream>
 
 namespace orvik::fixtures
 {
@@ -12,10 +10,8 @@ SeededSimulation::SeededSimulation(std::uint32_t seed)
     simulator.printStatistics = false;
     seedRandom(seed);
     // Generation announces itself on the console; keep test output quiet.
-    std::ostringstream sink;
-    std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
+    CoutCapture quiet;
     simulator.setWorld(std::make_unique<RandomWorld>());
-    std::cout.rdbuf(previous);
 }
 
 void SeededSimulation::run(std::uint32_t ticks)
