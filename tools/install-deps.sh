@@ -6,6 +6,7 @@ packages=(
   libsfml-dev libpoco-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick time
+  dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "agents/AntEat.hpp"
 #include "agents/AntExplore.hpp"
 #include "agents/AntForage.hpp"
+#include "world/ImageFolder.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string>
 
 namespace orvik
 {
@@ -45,6 +47,8 @@ Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* s
         // Loaded once for all ants; a failed image stays empty and is not retried.
         antTexture = new SharedImage();
         antWithFoodTexture = new SharedImage();
+        const std::string imagePath = ImageFolder::pathOf(imageFile);
+        const std::string foodImagePath = ImageFolder::pathOf(foodImageFile);
         if (!antTexture->load(imagePath))
             std::cout << "Unable to load ant image: " << imagePath << std::endl;
         if (!antWithFoodTexture->load(foodImagePath))

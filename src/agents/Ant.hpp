@@ -26,8 +26,8 @@ class Ant : public Agent, public Button
 {
 public:
     static constexpr std::uint32_t hungerThreshold = 60;
-    static constexpr const char* imagePath = "res/ant.png";
-    static constexpr const char* foodImagePath = "res/ant - holding food.png";
+    static constexpr const char* imageFile = "ant.png";
+    static constexpr const char* foodImageFile = "ant - holding food.png";
 
     Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode);
     ~Ant() override;

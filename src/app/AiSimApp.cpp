@@ -3,6 +3,7 @@
 #include "app/Console.hpp"
 #include "app/SeedInput.hpp"
 #include "gui/SharedImage.hpp"
+#include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
@@ -15,7 +16,7 @@ AiSimApp::AiSimApp(std::istream& input)
       seedInput(input)
 {
     SharedImage::enableTextures(true);
-    backgroundTexture.loadFromFile(backgroundPath);
+    backgroundTexture.loadFromFile(ImageFolder::pathOf(backgroundFile));
     backgroundTexture.setRepeated(true);
     background.setTextureRect(sf::IntRect(0, 0, 3100, 3100));
     background.setTexture(&backgroundTexture, false);

@@ -23,7 +23,7 @@ namespace orvik
 class AiSimApp : public App
 {
 public:
-    static constexpr const char* backgroundPath = "res/grass1 - stylized.jpg";
+    static constexpr const char* backgroundFile = "grass1 - stylized.jpg";
 
     // `seedInput` is where the seed is read from (standard input in the program).
     explicit AiSimApp(std::istream& seedInput);

@@ -75,7 +75,8 @@ std::string HeadlessOptions::usage()
            "  --quiet          no report on standard output\n"
            "  --help           show this help\n"
            "\n"
-           "Images are read from res/ under the working directory.\n";
+           "Images are read from res/ under the working directory or, when there is none,\n"
+           "from the installed data folder, ../share/tessary/res beside the program's folder.\n";
 }
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& args)

@@ -6,6 +6,7 @@
 #include "app/SvgPlot.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "sim/Simulator.hpp"
+#include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
@@ -163,7 +164,7 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFi
     catch (const std::exception& error)
     {
         forwardDiagnostics(console.str(), err);
-        err << programName << ": " << error.what() << " (images are read from res/ under the working directory)"
+        err << programName << ": " << error.what() << " (images are read from " << ImageFolder::description() << ")"
             << std::endl;
         return runFailed;
     }

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/HeapPolicy.hpp"
+#include "world/ImageFolder.hpp"
 
 #include <unistd.h>
 
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Plain C++ streams are enough here; no need to keep them in step with stdio.
     std::ios::sync_with_stdio(false);
+    if (!orvik::ImageFolder::chooseStandard())
+        std::cerr << "tessary-headless: " << orvik::ImageFolder::notFoundLine() << '\n';
     return orvik::runHeadless(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

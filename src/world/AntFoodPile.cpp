@@ -1,5 +1,6 @@
 #include "world/AntFoodPile.hpp"
 
+#include "world/ImageFolder.hpp"
 #include "world/Node.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -12,7 +13,7 @@ bool AntFoodPile::foodPileTextureLoaded = false;
 
 AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode) : amount(pileAmount), node(pileNode)
 {
-    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, imagePath, "Unable to load ant food pile image: ");
+    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, ImageFolder::pathOf(imageFile), "Unable to load ant food pile image: ");
     foodPileTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
     node->foodPile = this;
 }

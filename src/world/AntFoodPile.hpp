@@ -27,7 +27,7 @@ public:
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
-    static constexpr const char* imagePath = "res/ant_food_pile.png";
+    static constexpr const char* imageFile = "ant_food_pile.png";
     static SharedImage* foodPileTexture;
     static bool foodPileTextureLoaded;
 

@@ -1,6 +1,7 @@
 #include "world/AntHome.hpp"
 
 #include "agents/Ant.hpp"
+#include "world/ImageFolder.hpp"
 #include "world/Node.hpp"
 #include "world/World.hpp"
 
@@ -15,7 +16,7 @@ bool AntHome::antHillTextureLoaded = false;
 AntHome::AntHome(Node* hillNode, std::vector<Node>& nodes, World* ownerWorld)
     : node(hillNode), world(ownerWorld), pathFinder(nodes)
 {
-    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, imagePath, "Unable to load ant hill image: ");
+    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, ImageFolder::pathOf(imageFile), "Unable to load ant hill image: ");
     antHillTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
 }
 

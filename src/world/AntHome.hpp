@@ -31,7 +31,7 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     static constexpr std::uint32_t spawnInterval = 600;
-    static constexpr const char* imagePath = "res/anthill.png";
+    static constexpr const char* imageFile = "anthill.png";
     static SharedImage* antHillTexture;
     static bool antHillTextureLoaded;
 

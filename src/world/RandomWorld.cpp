@@ -1,10 +1,12 @@
 #include "world/RandomWorld.hpp"
 
 #include "world/Edge.hpp"
+#include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace orvik
 {
@@ -128,8 +130,9 @@ sf::Sprite RandomWorld::makeRock(std::int32_t x, std::int32_t y)
     if (!rockTexture)
     {
         auto texture = std::make_unique<SharedImage>();
+        const std::string rockImagePath = ImageFolder::pathOf(rockImageFile);
         if (!texture->load(rockImagePath))
-            throw std::runtime_error(std::string("Unable to load rock file: ") + rockImagePath);
+            throw std::runtime_error("Unable to load rock file: " + rockImagePath);
         rockTexture = texture.release(); // kept until the process ends
     }
     sf::Sprite rock;

@@ -17,7 +17,7 @@ class RandomWorld : public World
 public:
     static constexpr std::uint32_t gridSize = 30;
     static constexpr std::int32_t nodeSpacing = 100;
-    static constexpr const char* rockImagePath = "res/rock - stylized.png";
+    static constexpr const char* rockImageFile = "rock - stylized.png";
 
     void generate(GuiEventManager& manager) override;
 

@@ -355,10 +355,17 @@ TEST_F(HeadlessRunnerFiles, ProgramRunsWithoutADisplay)
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(lines(bad.err).size(), 1u) << bad.err;
 
-    // Images come from res/ under the working directory; without it the run fails cleanly.
+    // Images come from res/ under the working directory or the installed data folder (none here
+    // for a program in the build folder); without either the run fails cleanly.
     const RunResult noImages = runProgram("--seed 42 --ticks 10 --csv -", dir, dir / "err.txt");
     EXPECT_EQ(noImages.status, 1);
     EXPECT_EQ(noImages.out, "");
+    const std::vector<std::string> errLines = lines(noImages.err);
+    ASSERT_FALSE(errLines.empty());
+    const std::string installed = (fs::canonical(TESSARY_HEADLESS_PATH).parent_path().parent_path() / "share/tessary/res/")
+                                      .lexically_normal()
+                                      .string();
+    EXPECT_EQ(errLines.front(), "tessary-headless: No image folder found; tried res/ and " + installed);
     EXPECT_NE(noImages.err.find("Unable to load rock file: res/rock - stylized.png"), std::string::npos)
         << noImages.err;
 }

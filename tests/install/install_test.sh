@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Installs Tessary into a staging folder (DESTDIR) and builds and unpacks its
+# Debian package, then runs both installed programs from a folder that has
+# nothing of the project: the runner for 600 ticks with a CSV (identical to
+# the build folder's runner), the window program under its own Xvfb until
+# Escape.
+#
+# Usage: install_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR BUILT_HEADLESS
+set -uo pipefail
+
+if [ $# -ne 5 ]; then
+  echo "usage: $0 CMAKE CPACK BUILD_DIR SOURCE_DIR BUILT_HEADLESS" >&2
+  exit 2
+fi
+cmake=$1 cpack=$2 build=$(realpath "$3") source=$(realpath "$4") built_headless=$(realpath "$5")
+for tool in Xvfb xdotool dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "install: $tool is not installed (tools/install-deps.sh)" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-install.XXXXXX")
+xvfb_pid=""
+app_pid=""
+failed=0
+cleanup() {
+  exec 3>&- 2>/dev/null
+  [ -z "$app_pid" ] || kill -9 "$app_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  if [ "$failed" = 1 ]; then
+    echo "install: files kept in $work" >&2
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+
+say() { printf 'install: [%3d s] %s\n' "$SECONDS" "$*"; }
+fail() {
+  failed=1
+  echo "install: FAIL: $*" >&2
+  exit 1
+}
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false on timeout.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while ! "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+images=("ant - holding food.png" "ant.png" "ant_food_pile.png" "anthill.png" "grass1 - stylized.jpg" "rock - stylized.png")
+# expect_layout ROOT: ROOT holds the two programs, the images and the documents, and nothing else.
+expect_layout() {
+  local root=$1 expected actual
+  expected=$( {
+    printf '%s\n' bin/tessary bin/tessary-headless share/doc/tessary/LICENSE share/doc/tessary/README.md
+    printf 'share/tessary/res/%s\n' "${images[@]}"
+  } | sort)
+  actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
+  [ "$actual" = "$expected" ] || fail "files under $root:
+$actual
+expected:
+$expected"
+  for image in "${images[@]}"; do
+    cmp -s "$root/share/tessary/res/$image" "$source/res/$image" || fail "$root/share/tessary/res/$image differs from res/"
+  done
+}
+
+# ---------------------------------------------------------------- staged install
+# A prefix that does not exist on this machine: the programs must find their
+# images from where they are, not from where they were meant to go.
+DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /opt/tessary >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+staged="$work/stage/opt/tessary"
+expect_layout "$staged"
+say "ok: staged install under DESTDIR has the programs, images and documents"
+
+# ---------------------------------------------------------------- package
+(cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package") >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+debs=("$work"/package/tessary_*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single tessary_*.deb: $(ls "$work/package")"
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+[ "$version" = 0.2.0 ] || fail "package version is '$version', expected 0.2.0"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsfml-graphics libsfml-window libsfml-system libpocofoundation libstdc++6 libc6; do
+  grep -q "$library" <<<"$depends" || fail "package does not depend on $library: $depends"
+done
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "package has no maintainer"
+dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
+expect_layout "$work/unpacked/usr"
+say "ok: $(basename "$deb") ($(stat -c %s "$deb") bytes), same layout under /usr, depends: $depends"
+
+# ---------------------------------------------------------------- runner
+(cd "$source" && "$built_headless" --seed 42 --ticks 600 --every 100 --csv "$work/expected.csv" --quiet) ||
+  fail "the build folder's runner failed"
+# check_runner ROOT NAME: the installed runner, started elsewhere, writes the build folder's CSV.
+check_runner() {
+  local root=$1 name=$2 elsewhere="$work/elsewhere-$2"
+  mkdir -p "$elsewhere"
+  (cd "$elsewhere" && "$root/bin/tessary-headless" --seed 42 --ticks 600 --every 100 --csv colony.csv \
+    >"$work/$name-runner.out" 2>"$work/$name-runner.err") ||
+    fail "$name runner failed: $(cat "$work/$name-runner.err")"
+  [ ! -s "$work/$name-runner.err" ] || fail "$name runner complained: $(cat "$work/$name-runner.err")"
+  [ "$(wc -l <"$elsewhere/colony.csv")" = 8 ] || fail "$name runner's CSV has not a header and 7 rows"
+  cmp -s "$elsewhere/colony.csv" "$work/expected.csv" || fail "$name runner's CSV differs from the build folder's"
+
+  # A res/ in the working directory wins even when it lacks a file: no mixing.
+  mkdir -p "$work/partial-$name/res"
+  cp "$source/res/ant.png" "$work/partial-$name/res/"
+  (cd "$work/partial-$name" && "$root/bin/tessary-headless" --seed 42 --ticks 10 --quiet 2>"$work/$name-partial.err")
+  [ $? = 1 ] || fail "$name runner with a partial res/ did not fail"
+  grep -qF "Unable to load rock file: res/rock - stylized.png" "$work/$name-partial.err" ||
+    fail "$name runner with a partial res/ said: $(cat "$work/$name-partial.err")"
+  say "ok: $name runner from an unrelated folder: 600 ticks, CSV identical to the build folder's; res/ there wins"
+}
+check_runner "$staged" staged
+check_runner "$work/unpacked/usr" package
+
+# ---------------------------------------------------------------- window
+# Xvfb picks a free display itself (-displayfd), as in the end-to-end test.
+Xvfb -displayfd 4 -screen 0 1024x1024x24 -nolisten tcp 4>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_ready() { grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; }
+wait_until 20 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+unset XAUTHORITY
+
+# check_window ROOT NAME: the installed window program, started elsewhere, runs seed 42 and ends on Escape.
+check_window() {
+  local root=$1 name=$2 elsewhere="$work/elsewhere-$2" out="$work/$2-window.out" err="$work/$2-window.err"
+  mkfifo "$work/$name.in"
+  (cd "$elsewhere" && exec "$root/bin/tessary" <"$work/$name.in" >"$out" 2>"$err") &
+  app_pid=$!
+  exec 3<>"$work/$name.in"
+  wait_until 20 grep -q '^Seed: ' "$out" || fail "$name window program: no 'Seed: ' prompt"
+  printf '42\n' >&3
+  exec 3>&-
+  wait_until 30 grep -q '^Number of ants: ' "$out" || fail "$name window program: no world summary: $(cat "$out" "$err")"
+  local deadline=$((SECONDS + 30))
+  until timeout 10 xdotool search --onlyvisible --name '^Tessary$' windowfocus --sync %1 key Escape >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name window program: no visible window titled 'Tessary'"
+    sleep 0.05
+  done
+  exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+  wait_until 30 exited || fail "$name window program did not end on Escape"
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  [ "$status" = 0 ] || fail "$name window program ended with status $status: $(cat "$err")"
+  grep -qx 'Simulator: started' "$out" || fail "$name window program did not start the simulation"
+  ! grep -qE 'Unable to load|No image folder|exception' "$out" || fail "$name window program: $(grep -E 'Unable|No image|exception' "$out")"
+  ! grep -qi 'failed to load' "$err" || fail "$name window program: $(cat "$err")"
+  summary=$(grep -E '^(Ant hill location|Number of food piles|Number of ants): ' "$out")
+  [ "$summary" = $'Ant hill location: (27,29)\nNumber of food piles: 11\nNumber of ants: 59' ] ||
+    fail "$name window program's world of seed 42 is
+$summary"
+  say "ok: $name window program from an unrelated folder: seed 42, all images, ends on Escape"
+}
+check_window "$staged" staged
+check_window "$work/unpacked/usr" package
+
+say "all checks passed in $SECONDS s"
