@@ -178,7 +178,7 @@ int SeedWorker::run(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every
 
 std::uint64_t SeedWorker::checkpoints(std::uint32_t ticks, std::uint32_t every)
 {
-    return 1 + ticks / every + (ticks % every != 0 ? 1 : 0);
+    return 1 + std::uint64_t{ticks / every} + (ticks % every != 0 ? 1 : 0);
 }
 
 SeedWorker::Report SeedWorker::read(const std::string& output, std::uint32_t ticks, std::uint32_t every)

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/HeapPolicy.hpp"
+#include "app/SeedWorker.hpp"
 
 #include <unistd.h>
 
@@ -13,5 +14,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Plain C++ streams are enough here; no need to keep them in step with stdio.
     std::ios::sync_with_stdio(false);
+    // An experiment starts this program again, once per seed, as its worker.
+    if (!args.empty() && args[0] == orvik::SeedWorker::modeArgument)
+        return orvik::SeedWorker::main(args, std::cout, std::cerr);
     return orvik::runHeadless(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }
