@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/HeapPolicy.hpp"
+#include "app/SeedWorker.hpp"
 #include "world/ImageFolder.hpp"
 
 #include <unistd.h>
@@ -14,7 +15,12 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Plain C++ streams are enough here; no need to keep them in step with stdio.
     std::ios::sync_with_stdio(false);
-    if (!orvik::ImageFolder::chooseStandard())
+    const bool foundImages = orvik::ImageFolder::chooseStandard();
+    // An experiment starts this program again, once per seed, as its worker;
+    // the experiment itself has said whether the images were found.
+    if (!args.empty() && args[0] == orvik::SeedWorker::modeArgument)
+        return orvik::SeedWorker::main(args, std::cout, std::cerr);
+    if (!foundImages)
         std::cerr << "tessary-headless: " << orvik::ImageFolder::notFoundLine() << '\n';
     return orvik::runHeadless(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -1,0 +1,53 @@
+#ifndef ORVIK_SEED_PROGRESS_HPP
+#define ORVIK_SEED_PROGRESS_HPP
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace orvik
+{
+// The progress line of an experiment on a terminal: a bar, the seeds done,
+// running and failed, and an estimate of the time left. Like the single
+// run's bar it stays hidden for the first second and redraws at most ten
+// times a second. The estimate assumes the work left goes at the pace of the
+// work done so far, counting a running seed by the share of its checkpoints
+// already reported.
+class SeedProgress
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
+
+    SeedProgress(std::ostream& out, bool enabled, std::uint64_t totalSeeds, Now now = Clock::now);
+
+    // `seedsWorth` is the work done in seeds: those finished plus the
+    // finished share of the running ones.
+    void update(std::uint64_t done, std::uint64_t running, std::uint64_t failed, double seedsWorth);
+    // Wipes the line so other output starts on a clean line; the next update redraws it.
+    void clear();
+
+    // The line without its carriage return, for the time since the start.
+    std::string text(std::uint64_t done, std::uint64_t running, std::uint64_t failed, double seedsWorth,
+                     Clock::duration elapsed) const;
+    // "45 s", "3 min 05 s", "2 h 07 min".
+    static std::string duration(double seconds);
+
+private:
+    static constexpr int barWidth = 20; // the whole line fits 80 columns
+
+    std::ostream& out;
+    bool enabled;
+    std::uint64_t total;
+    Now now;
+    Clock::time_point start;
+    Clock::time_point lastDraw;
+    bool shown = false;
+    std::size_t drawnWidth = 0;
+};
+} // namespace orvik
+
+#endif
