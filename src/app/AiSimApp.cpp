@@ -2,7 +2,6 @@
 
 #include "app/Console.hpp"
 #include "app/SeedInput.hpp"
-#include "gui/SharedImage.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
@@ -14,7 +13,7 @@ AiSimApp::AiSimApp(std::istream& input)
     : simulator(guiEventManager), viewManager(guiEventManager), background(sf::Vector2f(3100.0f, 3100.0f)),
       seedInput(input)
 {
-    SharedImage::enableTextures(true);
+    simulator.painter = &painter;
     backgroundTexture.loadFromFile(backgroundPath);
     backgroundTexture.setRepeated(true);
     background.setTextureRect(sf::IntRect(0, 0, 3100, 3100));
@@ -27,6 +26,8 @@ void AiSimApp::setup()
     seedRandom(readSeed(seedInput));
 
     auto newWorld = std::make_unique<RandomWorld>();
+    // A program with a window: the images can be real textures.
+    newWorld->withTextures = true;
     world = newWorld.get();
 
     std::cout << std::endl;
@@ -64,7 +65,7 @@ bool AiSimApp::update()
     window.setView(viewManager.view);
     if (showBackground)
         window.draw(background);
-    window.draw(simulator);
+    painter.paint(simulator, window, sf::RenderStates::Default);
     window.display();
     frameClock.restart();
     return result;

@@ -1,5 +1,6 @@
 #include "world/AntFoodPile.hpp"
 
+#include "gui/SharedImage.hpp"
 #include "world/Node.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -10,9 +11,11 @@ namespace orvik
 SharedImage* AntFoodPile::foodPileTexture = nullptr;
 bool AntFoodPile::foodPileTextureLoaded = false;
 
-AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode) : amount(pileAmount), node(pileNode)
+AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode, bool withTexture)
+    : amount(pileAmount), node(pileNode)
 {
-    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, imagePath, "Unable to load ant food pile image: ");
+    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, imagePath, "Unable to load ant food pile image: ",
+                                 withTexture);
     foodPileTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
     node->foodPile = this;
 }

@@ -1,6 +1,7 @@
 #include "world/AntHome.hpp"
 
 #include "agents/Ant.hpp"
+#include "gui/SharedImage.hpp"
 #include "world/Node.hpp"
 #include "world/World.hpp"
 
@@ -15,7 +16,8 @@ bool AntHome::antHillTextureLoaded = false;
 AntHome::AntHome(Node* hillNode, std::vector<Node>& nodes, World* ownerWorld)
     : node(hillNode), world(ownerWorld), pathFinder(nodes)
 {
-    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, imagePath, "Unable to load ant hill image: ");
+    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, imagePath, "Unable to load ant hill image: ",
+                                 world->withTextures);
     antHillTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
 }
 
@@ -28,7 +30,8 @@ void AntHome::spawnAnts()
     if (count == 0)
         count = 1;
     for (std::uint32_t i = 0; i < count; ++i)
-        world->ants.push_back(std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node));
+        world->ants.push_back(
+            std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node, world->withTextures));
     food -= count;
     antsBorn += count;
 }

@@ -4,6 +4,7 @@
 #include "path/PathFinder.hpp"
 #include "support/ColonyCapture.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntHome.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
 

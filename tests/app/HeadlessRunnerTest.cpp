@@ -1,6 +1,9 @@
+#include "agents/Ant.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/SvgPlot.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,7 @@
+#include "agents/Ant.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 #include "world/RandomSource.hpp"
 

@@ -7,14 +7,16 @@
 
 namespace orvik::fixtures
 {
-SeededSimulation::SeededSimulation(std::uint32_t seed)
+SeededSimulation::SeededSimulation(std::uint32_t seed, bool withTextures)
 {
     simulator.printStatistics = false;
     seedRandom(seed);
     // Generation announces itself on the console; keep test output quiet.
     std::ostringstream sink;
     std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
-    simulator.setWorld(std::make_unique<RandomWorld>());
+    auto world = std::make_unique<RandomWorld>();
+    world->withTextures = withTextures;
+    simulator.setWorld(std::move(world));
     std::cout.rdbuf(previous);
 }
 
