@@ -2,9 +2,11 @@
 // full frame with every overlay on. Run from the project root (res/ is read);
 // the drawing benchmark needs a display (xvfb-run -a).
 #include "app/HeapPolicy.hpp"
+#include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
-#include "gui/SharedImage.hpp"
+#include "render/SimulatorPainter.hpp"
 #include "sim/Simulator.hpp"
+#include "world/AntHome.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
@@ -22,13 +24,16 @@ namespace
 {
 struct Colony
 {
-    explicit Colony(std::uint32_t seed)
+    // `withTextures` for a colony that is drawn.
+    explicit Colony(std::uint32_t seed, bool withTextures = false)
     {
         simulator.printStatistics = false;
         seedRandom(seed);
         std::ostringstream quiet;
         std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-        simulator.setWorld(std::make_unique<RandomWorld>());
+        auto world = std::make_unique<RandomWorld>();
+        world->withTextures = withTextures;
+        simulator.setWorld(std::move(world));
         std::cout.rdbuf(previous);
     }
 
@@ -38,7 +43,8 @@ struct Colony
         World& world = *simulator.world;
         AntHome& hill = *world.antHills.front();
         while (world.ants.size() < total)
-            world.ants.push_back(std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node));
+            world.ants.push_back(
+                std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node, world.withTextures));
     }
 
     std::size_t liveAnts() const
@@ -110,8 +116,7 @@ void BM_DrawFrame(benchmark::State& state)
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
     }
-    SharedImage::enableTextures(true);
-    Colony colony(42);
+    Colony colony(42, true);
     colony.addAnts(4000);
     for (int warmUp = 0; warmUp < 300; ++warmUp)
         colony.simulator.tick();
@@ -119,6 +124,7 @@ void BM_DrawFrame(benchmark::State& state)
     sim.showNavGraph = sim.showPheromones = sim.showAntPaths = sim.showDeadAnts = true;
     sim.world->ants.front()->selected = true;
 
+    SimulatorPainter painter;
     sf::RenderTexture frame;
     frame.create(800, 800);
     sf::View view(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
@@ -130,14 +136,14 @@ void BM_DrawFrame(benchmark::State& state)
     for (int warmUp = 0; warmUp < 10; ++warmUp)
     {
         frame.clear(sf::Color(211, 211, 211, 255));
-        frame.draw(sim);
+        painter.paint(sim, frame, sf::RenderStates::Default);
         frame.display();
     }
     frame.getTexture().copyToImage();
     for (auto _ : state)
     {
         frame.clear(sf::Color(211, 211, 211, 255));
-        frame.draw(sim);
+        painter.paint(sim, frame, sf::RenderStates::Default);
         frame.display();
     }
 }

@@ -3,6 +3,8 @@
 #include "agents/AntEat.hpp"
 #include "agents/AntExplore.hpp"
 #include "agents/AntForage.hpp"
+#include "gui/SharedImage.hpp"
+#include "gui/TargetCanvas.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
@@ -39,7 +41,7 @@ void prepareImage(sf::Sprite& image, const SharedImage& texture, const sf::Color
 }
 } // namespace
 
-Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* startNode)
+Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* startNode, bool withTextures)
     : Button(manager), home(antHome), pathFinder(finder)
 {
     if (!antTexture)
@@ -49,9 +51,9 @@ Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* s
         antWithFoodTexture = new SharedImage();
         const std::string imagePath = ImageFolder::pathOf(imageFile);
         const std::string foodImagePath = ImageFolder::pathOf(foodImageFile);
-        if (!antTexture->load(imagePath))
+        if (!antTexture->load(imagePath, withTextures))
             std::cout << "Unable to load ant image: " << imagePath << std::endl;
-        if (!antWithFoodTexture->load(foodImagePath))
+        if (!antWithFoodTexture->load(foodImagePath, withTextures))
             std::cout << "Unable to load ant image: " << foodImagePath << std::endl;
     }
 
@@ -216,9 +218,15 @@ void Ant::onGuiEvent(const sf::Event& event)
 
 void Ant::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
+    TargetCanvas canvas(target, states);
+    draw(canvas);
+}
+
+void Ant::draw(Canvas& canvas) const
+{
     if (selected && goal)
-        goal->draw(target, states, currentNode);
+        goal->drawRoute(canvas, currentNode);
     if (currentImage)
-        target.draw(*currentImage, states);
+        canvas.drawSprite(*currentImage);
 }
 } // namespace orvik

@@ -6,7 +6,6 @@
 #include "agents/HungerState.hpp"
 #include "agents/RingBuffer.hpp"
 #include "gui/Button.hpp"
-#include "gui/SharedImage.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Clock.hpp>
@@ -16,8 +15,10 @@
 namespace orvik
 {
 class AntHome;
+class Canvas;
 class Node;
 class PathFinder;
+class SharedImage;
 
 // The colony's agent: grows hungry on a randomised schedule, starves at its
 // maximum, hands each tick to its top-level goal, and is a clickable button
@@ -29,11 +30,16 @@ public:
     static constexpr const char* imageFile = "ant.png";
     static constexpr const char* foodImageFile = "ant - holding food.png";
 
-    Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode);
+    // The first ant loads the ants' images, as real textures when
+    // `withTextures` (a program with a window) or as their sizes alone.
+    Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode,
+        bool withTextures = false);
     ~Ant() override;
 
     void update(std::uint32_t tick, GenericPercept& percept) override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // How an ant is drawn: a selected ant's planned route, then its current image.
+    void draw(Canvas& canvas) const;
     void onDirectGuiEvent(const sf::Event& event) override;
     void onGuiEvent(const sf::Event& event) override;
 

@@ -46,9 +46,9 @@ void AntEat::eat(Ant& ant)
     ++ant.home->mealsEaten;
 }
 
-void AntEat::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+void AntEat::drawRoute(Canvas& canvas, const Node* startNode) const
 {
-    currentSubgoal->draw(target, states, startNode);
+    currentSubgoal->drawRoute(canvas, startNode);
 }
 
 AntGoal* AntEat::activeSubgoal() const

@@ -43,12 +43,12 @@ void AntExplore::startMove(Ant& ant)
     moveGoal = std::make_unique<AntMoveToNode>(ant, path.front(), false);
 }
 
-void AntExplore::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+void AntExplore::drawRoute(Canvas& canvas, const Node* startNode) const
 {
     if (!path.empty())
-        PathFinder::drawPath(target, states, path, startNode);
+        PathFinder::drawPath(canvas, path, startNode);
     else if (moveGoal)
-        moveGoal->draw(target, states, startNode);
+        moveGoal->drawRoute(canvas, startNode);
 }
 
 AntGoal* AntExplore::activeSubgoal() const

@@ -16,7 +16,7 @@ public:
     AntExplore();
 
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
-    void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
+    void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
     Path path;

@@ -84,12 +84,12 @@ Node* AntFindFood::followPheromone(const Node& node)
     return best ? best->pheromoneFrom : nullptr;
 }
 
-void AntFindFood::draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const
+void AntFindFood::drawRoute(Canvas& canvas, const Node* startNode) const
 {
     if (!path.empty())
-        PathFinder::drawPath(renderTarget, states, path, target ? target : startNode);
+        PathFinder::drawPath(canvas, path, target ? target : startNode);
     if (moveGoal)
-        moveGoal->draw(renderTarget, states, startNode);
+        moveGoal->drawRoute(canvas, startNode);
 }
 
 AntGoal* AntFindFood::activeSubgoal() const

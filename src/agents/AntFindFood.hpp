@@ -19,7 +19,7 @@ public:
     AntFindFood();
 
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
-    void draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const override;
+    void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
     // The neighbour a trail at `node` leads back to (toward food), or null.

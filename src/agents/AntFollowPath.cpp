@@ -44,12 +44,12 @@ void AntFollowPath::update(Ant& agent, std::uint32_t tick, AntPercept& percept)
     subgoal->reaim(agent, path.front());
 }
 
-void AntFollowPath::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+void AntFollowPath::drawRoute(Canvas& canvas, const Node* startNode) const
 {
     if (!path.empty())
-        PathFinder::drawPath(target, states, path, startNode);
+        PathFinder::drawPath(canvas, path, startNode);
     if (subgoal)
-        subgoal->draw(target, states, startNode);
+        subgoal->drawRoute(canvas, startNode);
 }
 
 AntGoal* AntFollowPath::activeSubgoal() const

@@ -16,7 +16,7 @@ public:
     AntFollowPath(Ant& agent, Node* destination, bool verbose);
 
     void update(Ant& agent, std::uint32_t tick, AntPercept& percept) override;
-    void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
+    void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
     GoalSlot<AntMoveToNode> subgoal;

@@ -36,9 +36,9 @@ void AntForage::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
     complete = true;
 }
 
-void AntForage::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+void AntForage::drawRoute(Canvas& canvas, const Node* startNode) const
 {
-    currentSubgoal->draw(target, states, startNode);
+    currentSubgoal->drawRoute(canvas, startNode);
 }
 
 AntGoal* AntForage::activeSubgoal() const

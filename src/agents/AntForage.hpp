@@ -16,7 +16,7 @@ public:
     AntForage& operator=(const AntForage&) = delete;
 
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
-    void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
+    void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
     // First: every tick reads it, and the phases are long.

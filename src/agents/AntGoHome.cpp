@@ -23,10 +23,10 @@ void AntGoHome::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
         complete = true;
 }
 
-void AntGoHome::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+void AntGoHome::drawRoute(Canvas& canvas, const Node* startNode) const
 {
     if (followPath)
-        followPath->draw(target, states, startNode);
+        followPath->drawRoute(canvas, startNode);
 }
 
 AntGoal* AntGoHome::activeSubgoal() const

@@ -14,7 +14,7 @@ public:
     AntGoHome();
 
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
-    void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
+    void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
 
     GoalSlot<AntFollowPath> followPath;

@@ -1,12 +1,20 @@
 #include "agents/AntGoal.hpp"
 
+#include "gui/TargetCanvas.hpp"
+
 namespace orvik
 {
 AntGoal::AntGoal(std::string goalName) : name(std::move(goalName))
 {
 }
 
-void AntGoal::draw(sf::RenderTarget&, sf::RenderStates, const Node*) const
+void AntGoal::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
+{
+    TargetCanvas canvas(target, states);
+    drawRoute(canvas, startNode);
+}
+
+void AntGoal::drawRoute(Canvas&, const Node*) const
 {
 }
 

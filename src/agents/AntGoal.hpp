@@ -9,6 +9,7 @@
 namespace orvik
 {
 class Ant;
+class Canvas;
 
 // Base of every ant goal: a completion flag and a name.
 //
@@ -21,7 +22,11 @@ public:
     explicit AntGoal(std::string goalName);
 
     bool isComplete() const final { return complete; }
-    void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const override;
+    // Draws what drawRoute describes.
+    void draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const final;
+    // The planned route, beginning at `startNode` (may be null), as lines on
+    // `canvas`; nothing by default.
+    virtual void drawRoute(Canvas& canvas, const Node* startNode) const;
     // The name, then " | Subgoal: " and the active subgoal's text, if any.
     std::string toString() const override;
     // The subgoal this goal hands its ticks to now; null for a leaf.

@@ -124,7 +124,7 @@ void AntMoveToNode::arrive(Ant& agent, std::uint32_t tick)
         std::cout << "Reached node" << std::endl;
 }
 
-void AntMoveToNode::draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const
+void AntMoveToNode::drawRoute(Canvas& canvas, const Node* startNode) const
 {
     if (!startNode || startNode->sameCell(*target))
         return;
@@ -132,7 +132,7 @@ void AntMoveToNode::draw(sf::RenderTarget& renderTarget, sf::RenderStates states
     {
         if (edge->getOtherNode(*startNode) == target)
         {
-            edge->drawHighlighted(renderTarget, states, PathFinder::pathColour);
+            edge->drawHighlighted(canvas, PathFinder::pathColour);
             return;
         }
     }

@@ -14,7 +14,7 @@ public:
     AntMoveToNode(Ant& agent, Node* target, bool verbose);
 
     void update(Ant& agent, std::uint32_t tick, AntPercept& percept) override;
-    void draw(sf::RenderTarget& renderTarget, sf::RenderStates states, const Node* startNode) const override;
+    void drawRoute(Canvas& canvas, const Node* startNode) const override;
 
     // Turns the ant and its images toward `target`; sets the walking direction.
     void faceTarget(Ant& agent);

@@ -2,7 +2,6 @@
 
 #include "app/Console.hpp"
 #include "app/SeedInput.hpp"
-#include "gui/SharedImage.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
@@ -15,7 +14,7 @@ AiSimApp::AiSimApp(std::istream& input)
     : simulator(guiEventManager), viewManager(guiEventManager), background(sf::Vector2f(3100.0f, 3100.0f)),
       seedInput(input)
 {
-    SharedImage::enableTextures(true);
+    simulator.painter = &painter;
     backgroundTexture.loadFromFile(ImageFolder::pathOf(backgroundFile));
     backgroundTexture.setRepeated(true);
     background.setTextureRect(sf::IntRect(0, 0, 3100, 3100));
@@ -28,6 +27,8 @@ void AiSimApp::setup()
     seedRandom(readSeed(seedInput));
 
     auto newWorld = std::make_unique<RandomWorld>();
+    // A program with a window: the images can be real textures.
+    newWorld->withTextures = true;
     world = newWorld.get();
 
     std::cout << std::endl;
@@ -65,7 +66,7 @@ bool AiSimApp::update()
     window.setView(viewManager.view);
     if (showBackground)
         window.draw(background);
-    window.draw(simulator);
+    painter.paint(simulator, window, sf::RenderStates::Default);
     window.display();
     frameClock.restart();
     return result;

@@ -4,6 +4,7 @@
 #include "app/App.hpp"
 #include "app/ViewManager.hpp"
 #include "gui/GuiEventManager.hpp"
+#include "render/SimulatorPainter.hpp"
 #include "sim/Simulator.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -37,6 +38,8 @@ public:
     sf::RenderWindow window;
     GuiEventManager guiEventManager;
     Simulator simulator;
+    // Draws the simulator's frames; it goes before the simulator.
+    SimulatorPainter painter;
     ViewManager viewManager;
     sf::Texture backgroundTexture;
     sf::RectangleShape background;

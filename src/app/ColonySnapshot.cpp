@@ -1,5 +1,8 @@
 #include "app/ColonySnapshot.hpp"
 
+#include "agents/Ant.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 #include "world/World.hpp"
 

@@ -1,5 +1,6 @@
 #include "app/Console.hpp"
 
+#include "world/AntHome.hpp"
 #include "world/World.hpp"
 
 #include <iostream>

@@ -2,6 +2,8 @@
 
 #include "gui/GuiEventManager.hpp"
 #include "sim/Simulator.hpp"
+#include "world/AntHome.hpp"
+#include "world/Node.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 

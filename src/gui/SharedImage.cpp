@@ -6,24 +6,9 @@
 
 namespace orvik
 {
-namespace
+bool SharedImage::load(const std::string& path, bool withTexture)
 {
-bool useTextures = false;
-}
-
-void SharedImage::enableTextures(bool enabled)
-{
-    useTextures = enabled;
-}
-
-bool SharedImage::texturesEnabled()
-{
-    return useTextures;
-}
-
-bool SharedImage::load(const std::string& path)
-{
-    if (useTextures)
+    if (withTexture)
     {
         if (!texture)
             texture = std::make_unique<sf::Texture>();
@@ -46,13 +31,13 @@ void SharedImage::applyTo(sf::Sprite& sprite) const
 }
 
 void SharedImage::loadUntilLoaded(SharedImage*& image, bool& loaded, const std::string& path,
-                                  const std::string& failurePrefix)
+                                  const std::string& failurePrefix, bool withTexture)
 {
     if (loaded)
         return;
     if (!image)
         image = new SharedImage(); // kept until the process ends
-    if (image->load(path))
+    if (image->load(path, withTexture))
         loaded = true;
     else
         std::cout << failurePrefix << path << std::endl;

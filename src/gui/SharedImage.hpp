@@ -13,19 +13,16 @@ namespace orvik
 // An image shared by every object of a kind (all ants, all rocks...).
 //
 // SFML cannot create a texture without a graphics context, yet a tick's
-// outcome depends on image sizes (ant bounds, rock reach). With textures
-// enabled the sprites get the real texture; without, they get a texture
+// outcome depends on image sizes (ant bounds, rock reach). Loaded with a
+// texture the sprites get the real texture; without, they get a texture
 // rectangle of the image's pixel size, read from the file with sf::Image.
-// Either way the sprite's bounds are identical.
+// Either way the sprite's bounds are identical. Only a program that has (or
+// will have) a window asks for textures.
 class SharedImage
 {
 public:
-    // Only a program that has (or will have) a window turns textures on.
-    static void enableTextures(bool enabled);
-    static bool texturesEnabled();
-
     // Loads the whole image; false (and an empty image) when it cannot be read.
-    bool load(const std::string& path);
+    bool load(const std::string& path, bool withTexture);
 
     // Shows the whole image on the sprite, resetting its texture rectangle.
     void applyTo(sf::Sprite& sprite) const;
@@ -34,7 +31,7 @@ public:
     // creates `image` on first use, loads it unless `loaded`, and prints
     // `failurePrefix` and the path on the console when loading fails.
     static void loadUntilLoaded(SharedImage*& image, bool& loaded, const std::string& path,
-                                const std::string& failurePrefix);
+                                const std::string& failurePrefix, bool withTexture);
 
     // Centres the sprite on a node position, showing the whole image.
     void placeCentred(sf::Sprite& sprite, float x, float y) const;

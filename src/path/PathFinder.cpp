@@ -1,5 +1,6 @@
 #include "path/PathFinder.hpp"
 
+#include "gui/TargetCanvas.hpp"
 #include "path/NodeSet.hpp"
 #include "path/PathNode.hpp"
 #include "world/Edge.hpp"
@@ -231,6 +232,12 @@ float PathFinder::manhattanDistance(const Node& a, const Node& b)
 
 void PathFinder::drawPath(sf::RenderTarget& target, sf::RenderStates states, const Path& path, const Node* startNode)
 {
+    TargetCanvas canvas(target, states);
+    drawPath(canvas, path, startNode);
+}
+
+void PathFinder::drawPath(Canvas& canvas, const Path& path, const Node* startNode)
+{
     const Node* previous = startNode;
     for (const Node* node : path)
     {
@@ -241,7 +248,7 @@ void PathFinder::drawPath(sf::RenderTarget& target, sf::RenderStates states, con
             {
                 if (link.neighbour == previous)
                 {
-                    link.edge->drawHighlighted(target, states, pathColour);
+                    link.edge->drawHighlighted(canvas, pathColour);
                     break;
                 }
             }

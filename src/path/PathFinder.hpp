@@ -14,6 +14,7 @@
 
 namespace orvik
 {
+class Canvas;
 class Node;
 
 // Plans routes over the navigation graph with an A*-ordered search whose
@@ -34,6 +35,8 @@ public:
     static float euclideanDistance(const Node& a, const Node& b);
     static float manhattanDistance(const Node& a, const Node& b);
     static void drawPath(sf::RenderTarget& target, sf::RenderStates states, const Path& path, const Node* startNode);
+    // The same route, edge by edge, on `canvas`.
+    static void drawPath(Canvas& canvas, const Path& path, const Node* startNode);
 
     // The process-wide route cache. Its routes point into one world's nodes, so
     // a world empties it when it goes (the program only ever makes one).

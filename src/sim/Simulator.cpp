@@ -1,9 +1,10 @@
 #include "sim/Simulator.hpp"
 
-#include "gui/FrameBatch.hpp"
+#include "agents/Ant.hpp"
+#include "sim/FramePainter.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
-
-#include <SFML/Graphics/RenderTarget.hpp>
 
 #include <algorithm>
 #include <iostream>
@@ -49,7 +50,7 @@ void Simulator::setWorld(std::unique_ptr<World> newWorld)
 {
     if (newWorld != world)
         world = std::move(newWorld);
-    navGraphLayer.forget();
+    ++worldSerial;
     world->generate(guiEventManager);
     nextDecaySweep = 0;
     running = true;
@@ -138,86 +139,8 @@ void Simulator::reportStatistics()
 
 void Simulator::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    // Layers bottom to top. Thousands of small pieces go out in a few batched
-    // draw calls, in the same order as one draw each.
-    FrameBatch batch(target);
-    const sf::Transform& transform = states.transform;
-    const sf::Transform identity;
-    sf::RenderStates flat = states;
-    flat.transform = sf::Transform::Identity;
-
-    if (showNavGraph)
-        drawNavGraph(batch, target, flat, transform);
-    if (showAntPaths)
-        for (const std::unique_ptr<Ant>& ant : world->ants)
-            if (!ant->dead)
-                ant->goal->draw(batch, states, ant->currentNode);
-    if (showPheromones)
-    {
-        for (const Node& node : world->nodes)
-        {
-            for (const std::shared_ptr<Edge>& edge : node.edges)
-            {
-                if (edge->pheromone >= 7)
-                    batch.addLine(edge->strongPheromoneLine, transform);
-                else if (edge->pheromone >= 4)
-                    batch.addLine(edge->mediumPheromoneLine, transform);
-                else if (edge->pheromone >= 1)
-                    batch.addLine(edge->weakPheromoneLine, transform);
-            }
-        }
-    }
-    batch.flush(flat);
-
-    // The rest is drawn with the default render states.
-    for (const std::unique_ptr<AntHome>& hill : world->antHills)
-        batch.addSprite(hill->sprite, identity);
-    const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
-    if (showDeadAnts)
-        for (const std::unique_ptr<Ant>& ant : ants)
-            if (ant->dead)
-                drawAnt(batch, *ant);
-    for (const std::unique_ptr<Ant>& ant : ants)
-        if (!ant->dead && !ant->hasFood)
-            drawAnt(batch, *ant);
-    for (const std::unique_ptr<Ant>& ant : ants)
-        if (!ant->dead && ant->hasFood)
-            drawAnt(batch, *ant);
-    const auto selected = std::find_if(ants.begin(), ants.end(),
-                                       [](const std::unique_ptr<Ant>& ant) { return ant->selected; });
-    if (selected != ants.end())
-        drawAnt(batch, **selected);
-    for (const std::unique_ptr<AntFoodPile>& pile : world->foodPiles)
-        if (pile->amount > 0)
-            batch.addSprite(pile->sprite, identity);
-    for (const sf::Sprite& rock : world->rocks)
-        batch.addSprite(rock, identity);
-    batch.flush();
-}
-
-void Simulator::drawNavGraph(FrameBatch& batch, sf::RenderTarget& target, const sf::RenderStates& flat,
-                             const sf::Transform& transform) const
-{
-    // The bottom layer: nothing is gathered before it.
-    if (navGraphLayer.draw(target, flat, *world, transform))
-        return;
-    // Dots and lines share one opaque blue, so drawing all dots before all
-    // lines gives the pixels of the node-by-node order.
-    for (const Node& node : world->nodes)
-        batch.addCircle(node.circle, transform);
-    for (const Node& node : world->nodes)
-        for (const std::shared_ptr<Edge>& edge : node.edges)
-            if (edge->nodeB)
-                batch.addLine(edge->graphLine, transform);
-}
-
-void Simulator::drawAnt(FrameBatch& batch, const Ant& ant)
-{
-    // As Ant::draw: a selected ant's route, then its current image.
-    if (ant.selected && ant.goal)
-        ant.goal->draw(batch, sf::RenderStates::Default, ant.currentNode);
-    if (ant.currentImage)
-        batch.addSprite(*ant.currentImage, sf::Transform::Identity);
+    if (painter)
+        painter->paint(*this, target, states);
 }
 
 bool Simulator::isRunning() const

@@ -1,7 +1,6 @@
 #ifndef ORVIK_SIMULATOR_HPP
 #define ORVIK_SIMULATOR_HPP
 
-#include "sim/NavGraphLayer.hpp"
 #include "world/World.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -13,11 +12,12 @@
 
 namespace orvik
 {
-class FrameBatch;
+class FramePainter;
 class GuiEventManager;
 
 // Owns the world and advances it in ticks at the chosen speed, independent of
-// the frame rate; draws it in layers with four optional overlays.
+// the frame rate. Its frames, in layers with four optional overlays, are
+// painted by the drawing layer.
 class Simulator : private boost::noncopyable, public sf::Drawable
 {
 public:
@@ -35,6 +35,7 @@ public:
     // One tick, whatever the clock says: the window and the headless runner share it.
     void tick();
 
+    // Hands the frame to `painter`; draws nothing without one.
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     bool isRunning() const;
@@ -63,13 +64,13 @@ public:
     // No edge is due to decay before this tick, so the sweep can be skipped
     // until then. Edges' decay ticks are written only by the sweep itself.
     std::uint32_t nextDecaySweep = 0;
-    // The graph overlay's vertices, built once per world.
-    mutable NavGraphLayer navGraphLayer;
+    // Counts the worlds set: what a painter keeps of one world is stale once
+    // this changes (a new world may sit at the old one's address).
+    std::uint32_t worldSerial = 0;
+    // Not owned; set by the program that shows the simulation.
+    FramePainter* painter = nullptr;
 
 private:
-    static void drawAnt(FrameBatch& batch, const Ant& ant);
-    void drawNavGraph(FrameBatch& batch, sf::RenderTarget& target, const sf::RenderStates& flat,
-                      const sf::Transform& transform) const;
     void decayPheromones();
     void removeOneExhaustedPile();
     void reportStatistics();

@@ -1,5 +1,6 @@
 #include "world/AntFoodPile.hpp"
 
+#include "gui/SharedImage.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/Node.hpp"
 
@@ -11,9 +12,11 @@ namespace orvik
 SharedImage* AntFoodPile::foodPileTexture = nullptr;
 bool AntFoodPile::foodPileTextureLoaded = false;
 
-AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode) : amount(pileAmount), node(pileNode)
+AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode, bool withTexture)
+    : amount(pileAmount), node(pileNode)
 {
-    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, ImageFolder::pathOf(imageFile), "Unable to load ant food pile image: ");
+    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, ImageFolder::pathOf(imageFile),
+                                 "Unable to load ant food pile image: ", withTexture);
     foodPileTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
     node->foodPile = this;
 }

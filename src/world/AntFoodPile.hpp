@@ -1,8 +1,6 @@
 #ifndef ORVIK_ANT_FOOD_PILE_HPP
 #define ORVIK_ANT_FOOD_PILE_HPP
 
-#include "gui/SharedImage.hpp"
-
 #include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -11,13 +9,16 @@
 namespace orvik
 {
 class Node;
+class SharedImage;
 
 // A heap of food on one node. The pile alone keeps its node's `foodPile`
 // link: set when built, cleared when it runs empty and when it is destroyed.
 class AntFoodPile : public sf::Drawable
 {
 public:
-    AntFoodPile(std::uint32_t amount, Node* node);
+    // The first pile to load the pile image gives it a real texture when
+    // `withTexture` (a program with a window).
+    AntFoodPile(std::uint32_t amount, Node* node, bool withTexture = false);
     AntFoodPile(const AntFoodPile&) = delete;
     AntFoodPile& operator=(const AntFoodPile&) = delete;
     ~AntFoodPile() override;

@@ -1,6 +1,7 @@
 #include "world/AntHome.hpp"
 
 #include "agents/Ant.hpp"
+#include "gui/SharedImage.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/Node.hpp"
 #include "world/World.hpp"
@@ -16,7 +17,8 @@ bool AntHome::antHillTextureLoaded = false;
 AntHome::AntHome(Node* hillNode, std::vector<Node>& nodes, World* ownerWorld)
     : node(hillNode), world(ownerWorld), pathFinder(nodes)
 {
-    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, ImageFolder::pathOf(imageFile), "Unable to load ant hill image: ");
+    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, ImageFolder::pathOf(imageFile),
+                                 "Unable to load ant hill image: ", world->withTextures);
     antHillTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
 }
 
@@ -29,7 +31,8 @@ void AntHome::spawnAnts()
     if (count == 0)
         count = 1;
     for (std::uint32_t i = 0; i < count; ++i)
-        world->ants.push_back(std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node));
+        world->ants.push_back(
+            std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node, world->withTextures));
     food -= count;
     antsBorn += count;
 }

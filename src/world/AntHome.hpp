@@ -1,7 +1,6 @@
 #ifndef ORVIK_ANT_HOME_HPP
 #define ORVIK_ANT_HOME_HPP
 
-#include "gui/SharedImage.hpp"
 #include "path/PathFinder.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -13,6 +12,7 @@
 namespace orvik
 {
 class Node;
+class SharedImage;
 class World;
 
 // The ant hill: a food store that foragers fill and hungry ants eat from,

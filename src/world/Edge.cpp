@@ -1,6 +1,6 @@
 #include "world/Edge.hpp"
 
-#include "gui/FrameBatch.hpp"
+#include "gui/TargetCanvas.hpp"
 #include "world/Node.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -37,18 +37,17 @@ void Edge::draw(sf::RenderTarget& target, sf::RenderStates states) const
 
 void Edge::drawHighlighted(sf::RenderTarget& target, sf::RenderStates states, const sf::Color& colour) const
 {
+    TargetCanvas canvas(target, states);
+    drawHighlighted(canvas, colour);
+}
+
+void Edge::drawHighlighted(Canvas& canvas, const sf::Color& colour) const
+{
     if (!nodeB)
         return;
     const sf::Vertex from(sf::Vector2f(static_cast<float>(nodeA->x), static_cast<float>(nodeA->y)), colour);
     const sf::Vertex to(sf::Vector2f(static_cast<float>(nodeB->x), static_cast<float>(nodeB->y)), colour);
-    // A frame of thousands of routes gathers its lines into one draw call.
-    if (FrameBatch* batch = FrameBatch::of(target))
-    {
-        batch->addLine(from, to, states.transform);
-        return;
-    }
-    const sf::Vertex line[2] = {from, to};
-    target.draw(line, 2, sf::Lines, states);
+    canvas.drawLine(from, to);
 }
 
 Node* Edge::getOtherNode(const Node& node) const

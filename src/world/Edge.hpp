@@ -9,6 +9,7 @@
 
 namespace orvik
 {
+class Canvas;
 class Node;
 
 // A link between two neighbouring nodes, shared by both nodes' edge lists.
@@ -21,6 +22,8 @@ public:
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     void drawHighlighted(sf::RenderTarget& target, sf::RenderStates states, const sf::Color& colour) const;
+    // The same line between the endpoints, on `canvas` (a frame batches thousands of them).
+    void drawHighlighted(Canvas& canvas, const sf::Color& colour) const;
 
     // The endpoint that is not `node`, by grid position; null when `node` is neither.
     Node* getOtherNode(const Node& node) const;

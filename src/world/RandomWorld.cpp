@@ -1,5 +1,9 @@
 #include "world/RandomWorld.hpp"
 
+#include "agents/Ant.hpp"
+#include "gui/SharedImage.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
@@ -108,7 +112,7 @@ void RandomWorld::placeFoodPiles()
     {
         const std::uint32_t index = pickFreeNode(maxIndex);
         const auto amount = static_cast<std::uint32_t>(uniformInt(50, 750));
-        foodPiles.push_back(std::make_unique<AntFoodPile>(amount, &nodes[index]));
+        foodPiles.push_back(std::make_unique<AntFoodPile>(amount, &nodes[index], withTextures));
         occupied.push_back(&nodes[index]);
     }
 }
@@ -131,7 +135,7 @@ sf::Sprite RandomWorld::makeRock(std::int32_t x, std::int32_t y)
     {
         auto texture = std::make_unique<SharedImage>();
         const std::string rockImagePath = ImageFolder::pathOf(rockImageFile);
-        if (!texture->load(rockImagePath))
+        if (!texture->load(rockImagePath, withTextures))
             throw std::runtime_error("Unable to load rock file: " + rockImagePath);
         rockTexture = texture.release(); // kept until the process ends
     }
@@ -167,6 +171,6 @@ void RandomWorld::placeAnts(AntHome& hill)
 {
     const std::int32_t count = uniformInt(30, 60);
     for (std::int32_t i = 0; i < count; ++i)
-        ants.push_back(std::make_unique<Ant>(*guiEventManager, &hill, &hill.pathFinder, hill.node));
+        ants.push_back(std::make_unique<Ant>(*guiEventManager, &hill, &hill.pathFinder, hill.node, withTextures));
 }
 } // namespace orvik

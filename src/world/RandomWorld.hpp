@@ -1,7 +1,6 @@
 #ifndef ORVIK_RANDOM_WORLD_HPP
 #define ORVIK_RANDOM_WORLD_HPP
 
-#include "gui/SharedImage.hpp"
 #include "world/World.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -11,6 +10,8 @@
 
 namespace orvik
 {
+class SharedImage;
+
 // A world filled from the seeded random source, every draw in a fixed order.
 class RandomWorld : public World
 {

@@ -3,9 +3,13 @@
 #include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "path/PathFinder.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 
 namespace orvik
 {
+World::World() = default;
+
 World::~World()
 {
     // Each ant takes itself off the event manager's lists when destroyed,

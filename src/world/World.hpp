@@ -1,9 +1,6 @@
 #ifndef ORVIK_WORLD_HPP
 #define ORVIK_WORLD_HPP
 
-#include "agents/Ant.hpp"
-#include "world/AntFoodPile.hpp"
-#include "world/AntHome.hpp"
 #include "world/Node.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
@@ -13,6 +10,9 @@
 
 namespace orvik
 {
+class Ant;
+class AntFoodPile;
+class AntHome;
 class GuiEventManager;
 
 // Everything the simulation acts on. Members are destroyed in reverse order
@@ -20,7 +20,8 @@ class GuiEventManager;
 class World
 {
 public:
-    World() = default;
+    // Out of line, as the destructor: the owned kinds are only declared here.
+    World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     virtual ~World();
@@ -28,6 +29,9 @@ public:
     virtual void generate(GuiEventManager& manager) = 0;
 
     GuiEventManager* guiEventManager = nullptr;
+    // Whether the images of what generation and the hill make get real
+    // textures: only a program with a window (a graphics context) asks.
+    bool withTextures = false;
     std::vector<Node> nodes;
     std::vector<std::unique_ptr<Ant>> ants;
     std::vector<sf::Sprite> rocks;

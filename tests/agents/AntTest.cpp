@@ -6,6 +6,7 @@
 #include "support/FakeRenderTarget.hpp"
 #include "support/SyntheticEvents.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntHome.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
 

@@ -1,7 +1,10 @@
+#include "agents/Ant.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/SvgPlot.hpp"
 #include "support/ColonyChecks.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
+#include "agents/Ant.hpp"
 #include "support/ColonyChecks.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"

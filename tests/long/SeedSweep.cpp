@@ -2,9 +2,12 @@
 // colony's invariants on every checkpoint. Stops with a non-zero status at the
 // first violation, naming the seed and the tick that show it.
 
+#include "agents/Ant.hpp"
 #include "app/SeedInput.hpp"
 #include "support/ColonyChecks.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,10 @@
-// The simulator batches its frame into few draw calls; the picture must be
-// the one that drawing every piece on its own, layer by layer, gives.
-#include "gui/SharedImage.hpp"
+// The painter batches the simulator's frame into few draw calls; the picture
+// must be the one that drawing every piece on its own, layer by layer, gives.
+#include "agents/Ant.hpp"
+#include "render/SimulatorPainter.hpp"
 #include "support/WorldFixture.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
@@ -90,10 +93,11 @@ std::size_t differingPixels(const sf::Image& a, const sf::Image& b)
 
 TEST(SimulatorDraw, BatchedFrameMatchesPieceByPieceDrawing)
 {
-    SharedImage::enableTextures(true);
-    fixtures::SeededSimulation sim(42);
+    fixtures::SeededSimulation sim(42, true);
     sim.run(3000); // trails, carriers and routes on the map
     Simulator& simulator = sim.simulator;
+    SimulatorPainter painter;
+    simulator.painter = &painter;
     simulator.world->ants[3]->selected = true;
 
     sf::View whole(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
@@ -129,9 +133,10 @@ TEST(SimulatorDraw, BatchedFrameMatchesPieceByPieceDrawing)
 // transform, a new view and a new frame size, and not show the old graph.
 TEST(SimulatorDraw, KeptGraphOverlayFollowsNewWorldsAndTransforms)
 {
-    SharedImage::enableTextures(true);
-    fixtures::SeededSimulation sim(42);
+    fixtures::SeededSimulation sim(42, true);
     Simulator& simulator = sim.simulator;
+    SimulatorPainter painter;
+    simulator.painter = &painter;
     simulator.showNavGraph = true;
     simulator.showDeadAnts = false;
     sf::View whole(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
@@ -156,7 +161,9 @@ TEST(SimulatorDraw, KeptGraphOverlayFollowsNewWorldsAndTransforms)
 
     // Seed 1 has other rocks, so other edges are cut.
     seedRandom(1);
-    simulator.setWorld(std::make_unique<RandomWorld>());
+    auto next = std::make_unique<RandomWorld>();
+    next->withTextures = true;
+    simulator.setWorld(std::move(next));
     const sf::Image second = render(simulator, true, whole);
     EXPECT_EQ(differingPixels(second, render(simulator, false, whole)), 0u) << "a new world";
     EXPECT_GT(differingPixels(first, second), 100u);

@@ -1,10 +1,12 @@
 #include "sim/Simulator.hpp"
 
+#include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "path/PathFinder.hpp"
 #include "support/ColonyCapture.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 

@@ -5,13 +5,15 @@
 
 namespace orvik::fixtures
 {
-SeededSimulation::SeededSimulation(std::uint32_t seed)
+SeededSimulation::SeededSimulation(std::uint32_t seed, bool withTextures)
 {
     simulator.printStatistics = false;
     seedRandom(seed);
     // Generation announces itself on the console; keep test output quiet.
     CoutCapture quiet;
-    simulator.setWorld(std::make_unique<RandomWorld>());
+    auto world = std::make_unique<RandomWorld>();
+    world->withTextures = withTextures;
+    simulator.setWorld(std::move(world));
 }
 
 void SeededSimulation::run(std::uint32_t ticks)

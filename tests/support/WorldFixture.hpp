@@ -13,7 +13,8 @@ namespace orvik::fixtures
 // A simulator with a generated world for a seed, ticked without a clock.
 struct SeededSimulation
 {
-    explicit SeededSimulation(std::uint32_t seed);
+    // `withTextures` for tests that draw (they have a display).
+    explicit SeededSimulation(std::uint32_t seed, bool withTextures = false);
 
     World& world() { return *simulator.world; }
     void run(std::uint32_t ticks);

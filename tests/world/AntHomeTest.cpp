@@ -1,5 +1,6 @@
 #include "world/AntHome.hpp"
 
+#include "agents/Ant.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/Node.hpp"
 

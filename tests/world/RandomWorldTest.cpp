@@ -1,5 +1,6 @@
 #include "support/WorldFixture.hpp"
 #include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #ifndef ORVIK_FRAME_BATCH_HPP
 #define ORVIK_FRAME_BATCH_HPP
 
+#include "gui/Canvas.hpp"
+
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 namespace orvik
@@ -22,22 +23,23 @@ namespace orvik
 // Positions are transformed here, as SFML itself does for draws of up to four
 // vertices.
 //
-// It is also a render target: a goal drawing its route into it has its
-// highlighted lines gathered instead of drawn (see Edge::drawHighlighted).
-class FrameBatch final : public sf::RenderTarget
+// It is also a canvas: the routes and ants the model draws on it are
+// gathered with the rest, placed by the transform last set.
+//
+// One batch serves frame after frame: its storage (a few megabytes of
+// vertices) is allocated, and its pages first touched, once.
+class FrameBatch final : public Canvas
 {
 public:
-    explicit FrameBatch(sf::RenderTarget& target);
+    // Starts a frame on `target`.
+    void start(sf::RenderTarget& target);
+    // Draws what is left and lets go of the target.
+    void finish();
 
-    // `target` as a batch, or null. Asked once per route segment, tens of
-    // thousands of times a frame: an exact type test, not a cast search.
-    static FrameBatch* of(sf::RenderTarget& target)
-    {
-        return typeid(target) == typeid(FrameBatch) ? static_cast<FrameBatch*>(&target) : nullptr;
-    }
-    ~FrameBatch() override;
-
-    sf::Vector2u getSize() const override;
+    // Where the canvas operations place their pieces.
+    void setTransform(const sf::Transform& transform);
+    void drawLine(const sf::Vertex& from, const sf::Vertex& to) override;
+    void drawSprite(const sf::Sprite& sprite) override;
 
     void addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform);
     void addLine(const sf::VertexArray& line, const sf::Transform& transform);
@@ -48,23 +50,25 @@ public:
     void flush(sf::RenderStates states = sf::RenderStates::Default);
 
     // The vertices addLine and addCircle gather, appended to `out`: for
-    // geometry that is built once and kept.
+    // geometry that is built once and kept. `rim` is scratch space.
     static void appendLine(std::vector<sf::Vertex>& out, const sf::Vertex& from, const sf::Vertex& to,
                            const sf::Transform& transform);
-    static void appendCircle(std::vector<sf::Vertex>& out, const sf::CircleShape& circle,
-                             const sf::Transform& transform);
+    static void appendCircle(std::vector<sf::Vertex>& out, std::vector<sf::Vector2f>& rim,
+                             const sf::CircleShape& circle, const sf::Transform& transform);
 
 private:
-    void begin(sf::PrimitiveType type, const sf::Texture* texture);
+    void switchTo(sf::PrimitiveType type, const sf::Texture* texture);
     void dropRepaintedLines(const sf::RenderStates& states);
 
-    sf::RenderTarget& output;
+    sf::RenderTarget* output = nullptr;
     std::vector<sf::Vertex> vertices;
     sf::PrimitiveType type = sf::Lines;
     const sf::Texture* texture = nullptr;
-    // Scratch space of dropRepaintedLines, kept from flush to flush.
+    sf::Transform placement;
+    // Scratch space of dropRepaintedLines and appendCircle, kept from flush to flush.
     std::vector<std::uint32_t> slots;
     std::vector<bool> keep;
+    std::vector<sf::Vector2f> rim;
 };
 } // namespace orvik
 

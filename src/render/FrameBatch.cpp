@@ -1,51 +1,40 @@
-#include "gui/FrameBatch.hpp"
+#include "render/FrameBatch.hpp"
 
 #include <cstring>
 
 namespace orvik
 {
-namespace
+void FrameBatch::start(sf::RenderTarget& target)
 {
-// A frame gathers a few megabytes of vertices. Handed on from frame to frame,
-// the storage is allocated (and its pages first touched) once, not per frame.
-struct Storage
-{
-    std::vector<sf::Vertex> vertices;
-    std::vector<std::uint32_t> slots;
-    std::vector<bool> keep;
-};
-
-Storage& spareStorage()
-{
-    static Storage spare;
-    return spare;
-}
-} // namespace
-
-FrameBatch::FrameBatch(sf::RenderTarget& target) : output(target)
-{
-    Storage& spare = spareStorage();
-    vertices.swap(spare.vertices);
-    slots.swap(spare.slots);
-    keep.swap(spare.keep);
+    output = &target;
     vertices.clear();
+    type = sf::Lines;
+    texture = nullptr;
+    placement = sf::Transform::Identity;
 }
 
-FrameBatch::~FrameBatch()
+void FrameBatch::finish()
 {
     flush();
-    Storage& spare = spareStorage();
-    vertices.swap(spare.vertices);
-    slots.swap(spare.slots);
-    keep.swap(spare.keep);
+    output = nullptr;
 }
 
-sf::Vector2u FrameBatch::getSize() const
+void FrameBatch::setTransform(const sf::Transform& transform)
 {
-    return output.getSize();
+    placement = transform;
 }
 
-void FrameBatch::begin(sf::PrimitiveType newType, const sf::Texture* newTexture)
+void FrameBatch::drawLine(const sf::Vertex& from, const sf::Vertex& to)
+{
+    addLine(from, to, placement);
+}
+
+void FrameBatch::drawSprite(const sf::Sprite& sprite)
+{
+    addSprite(sprite, placement);
+}
+
+void FrameBatch::switchTo(sf::PrimitiveType newType, const sf::Texture* newTexture)
 {
     if (newType != type || newTexture != texture)
     {
@@ -62,8 +51,8 @@ void FrameBatch::appendLine(std::vector<sf::Vertex>& out, const sf::Vertex& from
     out.emplace_back(transform.transformPoint(to.position), to.color, to.texCoords);
 }
 
-void FrameBatch::appendCircle(std::vector<sf::Vertex>& out, const sf::CircleShape& circle,
-                              const sf::Transform& transform)
+void FrameBatch::appendCircle(std::vector<sf::Vertex>& out, std::vector<sf::Vector2f>& rim,
+                              const sf::CircleShape& circle, const sf::Transform& transform)
 {
     // The shape's fill is a fan around the centre of its points' bounds.
     const std::size_t count = circle.getPointCount();
@@ -72,7 +61,6 @@ void FrameBatch::appendCircle(std::vector<sf::Vertex>& out, const sf::CircleShap
     const sf::Transform full = transform * circle.getTransform();
     const sf::Color colour = circle.getFillColor();
     // Each point is worked out (a sine and a cosine) and placed once.
-    static std::vector<sf::Vector2f> rim;
     rim.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         rim[i] = circle.getPoint(i);
@@ -97,7 +85,7 @@ void FrameBatch::appendCircle(std::vector<sf::Vertex>& out, const sf::CircleShap
 
 void FrameBatch::addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform)
 {
-    begin(sf::Lines, nullptr);
+    switchTo(sf::Lines, nullptr);
     appendLine(vertices, from, to, transform);
 }
 
@@ -110,13 +98,13 @@ void FrameBatch::addCircle(const sf::CircleShape& circle, const sf::Transform& t
 {
     if (circle.getPointCount() < 3)
         return;
-    begin(sf::Triangles, nullptr);
-    appendCircle(vertices, circle, transform);
+    switchTo(sf::Triangles, nullptr);
+    appendCircle(vertices, rim, circle, transform);
 }
 
 void FrameBatch::addSprite(const sf::Sprite& sprite, const sf::Transform& transform)
 {
-    begin(sf::Triangles, sprite.getTexture());
+    switchTo(sf::Triangles, sprite.getTexture());
     const sf::Transform full = transform * sprite.getTransform();
     const sf::FloatRect bounds = sprite.getLocalBounds();
     const sf::IntRect rect = sprite.getTextureRect();
@@ -223,7 +211,7 @@ void FrameBatch::flush(sf::RenderStates states)
         return;
     dropRepaintedLines(states);
     states.texture = texture;
-    output.draw(vertices.data(), vertices.size(), type, states);
+    output->draw(vertices.data(), vertices.size(), type, states);
     vertices.clear();
 }
 } // namespace orvik

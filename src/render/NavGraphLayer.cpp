@@ -1,6 +1,6 @@
-#include "sim/NavGraphLayer.hpp"
+#include "render/NavGraphLayer.hpp"
 
-#include "gui/FrameBatch.hpp"
+#include "render/FrameBatch.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 #include "world/World.hpp"
@@ -76,8 +76,9 @@ bool NavGraphLayer::build(const World& graph, const sf::Transform& placement, st
         lines = std::make_unique<sf::VertexBuffer>(sf::Lines, sf::VertexBuffer::Static);
     }
     std::vector<sf::Vertex> vertices;
+    std::vector<sf::Vector2f> rim;
     for (const Node& node : graph.nodes)
-        FrameBatch::appendCircle(vertices, node.circle, placement);
+        FrameBatch::appendCircle(vertices, rim, node.circle, placement);
     opaque = allOpaque(vertices);
     if (!dots->create(vertices.size()) || !dots->update(vertices.data()))
         return false;
