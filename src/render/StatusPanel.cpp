@@ -1,0 +1,199 @@
+#include "render/StatusPanel.hpp"
+
+#include "sim/ColonyHistory.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+namespace orvik
+{
+namespace
+{
+// Laid out for an 800 x 800 window: seven lines of text, the chart, a legend.
+constexpr float panelLeft = 10.0f;
+constexpr float panelTop = 10.0f;
+constexpr float panelWidth = 320.0f;
+constexpr float panelHeight = 244.0f;
+constexpr float padding = 8.0f;
+constexpr unsigned textSize = 13;
+constexpr unsigned legendSize = 12;
+constexpr float chartTop = panelTop + padding + 7 * 16.0f + 6.0f;
+constexpr float chartHeight = 90.0f;
+constexpr float chartLeft = panelLeft + padding;
+constexpr float chartWidth = panelWidth - 2 * padding;
+constexpr float legendTop = chartTop + chartHeight + 4.0f;
+
+const sf::Color seriesColors[] = {sf::Color(255, 210, 80), sf::Color(120, 200, 255), sf::Color(140, 230, 120)};
+const char* const seriesNames[] = {"live ants", "store", "pile food"};
+
+void appendf(std::string& out, const char* format, unsigned long long a, unsigned long long b = 0)
+{
+    char buffer[96];
+    const int length = std::snprintf(buffer, sizeof buffer, format, a, b);
+    if (length > 0)
+        out.append(buffer, std::min(static_cast<std::size_t>(length), sizeof buffer - 1));
+}
+} // namespace
+
+StatusPanel::StatusPanel(std::ostream& console, const std::string& fontPath)
+{
+    // SFML explains a failed load on its own error stream; the console gets
+    // one line of ours instead.
+    std::stringbuf quiet;
+    std::streambuf* previous = sf::err().rdbuf(&quiet);
+    fontLoaded = font.loadFromFile(fontPath);
+    sf::err().rdbuf(previous);
+    if (!fontLoaded)
+        console << "Simulator: no font at " << fontPath << ", the status panel shows its chart without text"
+                << std::endl;
+
+    background.setPosition(panelLeft, panelTop);
+    background.setSize(sf::Vector2f(panelWidth, panelHeight));
+    background.setFillColor(sf::Color(0, 0, 0, 150));
+    chartBackground.setPosition(chartLeft, chartTop);
+    chartBackground.setSize(sf::Vector2f(chartWidth, chartHeight));
+    chartBackground.setFillColor(sf::Color(255, 255, 255, 30));
+
+    if (!fontLoaded)
+        return;
+    lines.setFont(font);
+    lines.setCharacterSize(textSize);
+    lines.setFillColor(sf::Color::White);
+    lines.setPosition(panelLeft + padding, panelTop + padding - 2.0f);
+    for (int series = 0; series < seriesCount; ++series)
+    {
+        sf::Text& label = legend[series];
+        label.setFont(font);
+        label.setCharacterSize(legendSize);
+        label.setFillColor(seriesColors[series]);
+        label.setString(seriesNames[series]);
+        label.setPosition(chartLeft + static_cast<float>(series) * (chartWidth / seriesCount), legendTop);
+    }
+    textBuffer.reserve(256);
+}
+
+sf::FloatRect StatusPanel::area()
+{
+    return sf::FloatRect(panelLeft, panelTop, panelWidth, panelHeight);
+}
+
+void StatusPanel::update(const ColonyStatus& status, const ColonyHistory& history, sf::Time now)
+{
+    if (!chartBuilt || history.version() != chartVersion)
+        buildChart(history);
+
+    const std::int64_t micro = now.asMicroseconds();
+    const bool commanded = !anyShown || status.running != shown.running ||
+                           status.ticksPerSecond != shown.ticksPerSecond || status.selectedAnts != shown.selectedAnts;
+    if (status == shown && anyShown)
+        return;
+    if (!commanded && micro - lastTextMicroseconds < textRefreshMicroseconds)
+        return;
+    shown = status;
+    anyShown = true;
+    lastTextMicroseconds = micro;
+    if (fontLoaded)
+        setText(status);
+}
+
+void StatusPanel::setText(const ColonyStatus& status)
+{
+    std::string& out = textBuffer;
+    out.clear();
+    appendf(out, "Tick %llu", status.tick);
+    out += status.running ? "   running\n" : "   paused\n";
+    appendf(out, "Speed %llu ticks/s, reached %llu\n", status.ticksPerSecond, status.reachedTicksPerSecond);
+    appendf(out, "Ants: %llu live, %llu dead\n", status.liveAnts, status.deadAnts);
+    appendf(out, "Food: %llu in store, %llu in piles\n", status.storeFood, status.pileFood);
+    if (status.selectedAnts == 0)
+        out += "No ant selected\n";
+    else
+    {
+        if (status.selectedAnts == 1)
+            out += "Selected ant: ";
+        else
+            appendf(out, "%llu ants selected, first: ", status.selectedAnts);
+        appendf(out, "hunger %llu%%", status.selectedHunger);
+        out += status.selectedDead ? ", dead\n" : "\n";
+        // Two goal names to a line keeps the deepest chain inside the panel.
+        const std::string& goals = status.selectedGoals;
+        const std::string_view separator = " > ";
+        std::size_t cut = goals.find(separator);
+        if (cut != std::string::npos)
+            cut = goals.find(separator, cut + separator.size());
+        out += "Goal: ";
+        if (cut == std::string::npos)
+            out += goals;
+        else
+        {
+            out.append(goals, 0, cut);
+            out += "\n    ";
+            out.append(goals, cut + 1, std::string::npos);
+        }
+    }
+    lines.setString(out);
+}
+
+void StatusPanel::buildChart(const ColonyHistory& history)
+{
+    chartVersion = history.version();
+    chartBuilt = true;
+    const std::vector<ColonyHistory::Sample>& samples = history.samples();
+    std::uint64_t peaks[seriesCount] = {1, 1, 1};
+    for (const ColonyHistory::Sample& sample : samples)
+    {
+        peaks[liveSeries] = std::max<std::uint64_t>(peaks[liveSeries], sample.liveAnts);
+        peaks[storeSeries] = std::max<std::uint64_t>(peaks[storeSeries], sample.storeFood);
+        peaks[pileSeries] = std::max(peaks[pileSeries], sample.pileFood);
+    }
+    // Each line is scaled to its own peak: ants, store and piles differ by
+    // orders of magnitude, and the text gives the numbers.
+    const float inset = 2.0f;
+    const float left = chartLeft + inset;
+    const float width = chartWidth - 2 * inset;
+    const float bottom = chartTop + chartHeight - inset;
+    const float height = chartHeight - 2 * inset;
+    const float step = samples.size() > 1 ? width / static_cast<float>(samples.size() - 1) : 0.0f;
+    for (int series = 0; series < seriesCount; ++series)
+    {
+        std::vector<sf::Vertex>& vertices = chart[series];
+        vertices.clear();
+        // Allocates once; the history never holds more.
+        vertices.reserve(history.capacity());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+        {
+            const ColonyHistory::Sample& sample = samples[i];
+            const std::uint64_t value = series == liveSeries    ? sample.liveAnts
+                                        : series == storeSeries ? sample.storeFood
+                                                                : sample.pileFood;
+            const float fraction = static_cast<float>(static_cast<double>(value) / static_cast<double>(peaks[series]));
+            vertices.emplace_back(sf::Vector2f(left + step * static_cast<float>(i), bottom - fraction * height),
+                                  seriesColors[series]);
+        }
+    }
+}
+
+void StatusPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    const sf::View world = target.getView();
+    target.setView(target.getDefaultView());
+    target.draw(background, states);
+    target.draw(chartBackground, states);
+    for (const std::vector<sf::Vertex>& vertices : chart)
+        if (vertices.size() > 1)
+            target.draw(vertices.data(), vertices.size(), sf::LineStrip, states);
+    if (fontLoaded)
+    {
+        target.draw(lines, states);
+        for (const sf::Text& label : legend)
+            target.draw(label, states);
+    }
+    target.setView(world);
+}
+} // namespace orvik
