@@ -39,6 +39,17 @@ void appendf(std::string& out, const char* format, unsigned long long a, unsigne
     if (length > 0)
         out.append(buffer, std::min(static_cast<std::size_t>(length), sizeof buffer - 1));
 }
+// Two triangles.
+void setRectangle(sf::Vertex* vertices, const sf::FloatRect& rect, sf::Color color)
+{
+    const sf::Vector2f topLeft(rect.left, rect.top);
+    const sf::Vector2f topRight(rect.left + rect.width, rect.top);
+    const sf::Vector2f bottomLeft(rect.left, rect.top + rect.height);
+    const sf::Vector2f bottomRight(rect.left + rect.width, rect.top + rect.height);
+    const sf::Vector2f corners[] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
+    for (const sf::Vector2f& corner : corners)
+        *vertices++ = sf::Vertex(corner, color);
+}
 } // namespace
 
 StatusPanel::StatusPanel(std::ostream& console, const std::string& fontPath)
@@ -53,12 +64,9 @@ StatusPanel::StatusPanel(std::ostream& console, const std::string& fontPath)
         console << "Simulator: no font at " << fontPath << ", the status panel shows its chart without text"
                 << std::endl;
 
-    background.setPosition(panelLeft, panelTop);
-    background.setSize(sf::Vector2f(panelWidth, panelHeight));
-    background.setFillColor(sf::Color(0, 0, 0, 150));
-    chartBackground.setPosition(chartLeft, chartTop);
-    chartBackground.setSize(sf::Vector2f(chartWidth, chartHeight));
-    chartBackground.setFillColor(sf::Color(255, 255, 255, 30));
+    setRectangle(&backgrounds[0], area(), sf::Color(0, 0, 0, 150));
+    setRectangle(&backgrounds[6], sf::FloatRect(chartLeft, chartTop, chartWidth, chartHeight),
+                 sf::Color(255, 255, 255, 30));
 
     if (!fontLoaded)
         return;
@@ -83,6 +91,11 @@ sf::FloatRect StatusPanel::area()
     return sf::FloatRect(panelLeft, panelTop, panelWidth, panelHeight);
 }
 
+bool StatusPanel::refreshDue(sf::Time now) const
+{
+    return !anyShown || now.asMicroseconds() - lastTextMicroseconds >= textRefreshMicroseconds;
+}
+
 void StatusPanel::update(const ColonyStatus& status, const ColonyHistory& history, sf::Time now)
 {
     if (!chartBuilt || history.version() != chartVersion)
@@ -93,7 +106,7 @@ void StatusPanel::update(const ColonyStatus& status, const ColonyHistory& histor
                            status.ticksPerSecond != shown.ticksPerSecond || status.selectedAnts != shown.selectedAnts;
     if (status == shown && anyShown)
         return;
-    if (!commanded && micro - lastTextMicroseconds < textRefreshMicroseconds)
+    if (!commanded && !refreshDue(now))
         return;
     shown = status;
     anyShown = true;
@@ -160,12 +173,11 @@ void StatusPanel::buildChart(const ColonyHistory& history)
     const float bottom = chartTop + chartHeight - inset;
     const float height = chartHeight - 2 * inset;
     const float step = samples.size() > 1 ? width / static_cast<float>(samples.size() - 1) : 0.0f;
+    // Allocates once; the history never holds more.
+    chartLines.clear();
+    chartLines.reserve(seriesCount * 2 * (history.capacity() - 1));
     for (int series = 0; series < seriesCount; ++series)
     {
-        std::vector<sf::Vertex>& vertices = chart[series];
-        vertices.clear();
-        // Allocates once; the history never holds more.
-        vertices.reserve(history.capacity());
         for (std::size_t i = 0; i < samples.size(); ++i)
         {
             const ColonyHistory::Sample& sample = samples[i];
@@ -173,8 +185,13 @@ void StatusPanel::buildChart(const ColonyHistory& history)
                                         : series == storeSeries ? sample.storeFood
                                                                 : sample.pileFood;
             const float fraction = static_cast<float>(static_cast<double>(value) / static_cast<double>(peaks[series]));
-            vertices.emplace_back(sf::Vector2f(left + step * static_cast<float>(i), bottom - fraction * height),
-                                  seriesColors[series]);
+            const sf::Vertex point(sf::Vector2f(left + step * static_cast<float>(i), bottom - fraction * height),
+                                   seriesColors[series]);
+            // A segment ends here and the next one begins here.
+            if (i > 0)
+                chartLines.push_back(point);
+            if (i + 1 < samples.size())
+                chartLines.push_back(point);
         }
     }
 }
@@ -183,11 +200,9 @@ void StatusPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     const sf::View world = target.getView();
     target.setView(target.getDefaultView());
-    target.draw(background, states);
-    target.draw(chartBackground, states);
-    for (const std::vector<sf::Vertex>& vertices : chart)
-        if (vertices.size() > 1)
-            target.draw(vertices.data(), vertices.size(), sf::LineStrip, states);
+    target.draw(backgrounds.data(), backgrounds.size(), sf::Triangles, states);
+    if (!chartLines.empty())
+        target.draw(chartLines.data(), chartLines.size(), sf::Lines, states);
     if (fontLoaded)
     {
         target.draw(lines, states);

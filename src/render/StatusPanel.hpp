@@ -6,7 +6,6 @@
 #include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Rect.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Time.hpp>
@@ -40,6 +39,10 @@ public:
     // other changes wait for the next text refresh. The chart is rebuilt
     // only when the history has changed.
     void update(const ColonyStatus& status, const ColonyHistory& history, sf::Time now);
+    // Whether a change in the counts alone would show at `now`. Reading the
+    // status walks every ant, so a caller reads it only then, or after a
+    // command or a click.
+    bool refreshDue(sf::Time now) const;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     bool hasFont() const { return fontLoaded; }
@@ -63,11 +66,11 @@ private:
 
     sf::Font font;
     bool fontLoaded = false;
-    sf::RectangleShape background;
-    sf::RectangleShape chartBackground;
+    // Few draw calls: the two backgrounds in one, the three lines in one.
+    std::array<sf::Vertex, 12> backgrounds;
+    std::vector<sf::Vertex> chartLines;
     sf::Text lines;
     std::array<sf::Text, seriesCount> legend;
-    std::array<std::vector<sf::Vertex>, seriesCount> chart;
     ColonyStatus shown;
     bool anyShown = false;
     std::int64_t lastTextMicroseconds = 0;

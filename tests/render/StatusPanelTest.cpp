@@ -79,6 +79,8 @@ TEST_F(Panel, CountsWaitForTheNextRefreshCommandsShowAtOnce)
     ColonyStatus status = sampleStatus();
     panel.update(status, history, sf::milliseconds(1000));
     const std::string first = panel.text();
+    EXPECT_FALSE(panel.refreshDue(sf::milliseconds(1199)));
+    EXPECT_TRUE(panel.refreshDue(sf::milliseconds(1200)));
 
     struct Step
     {
