@@ -15,19 +15,22 @@ namespace orvik
 {
 namespace
 {
-// Laid out for an 800 x 800 window: seven lines of text, the chart, a legend.
+// Laid out for an 800 x 800 window: seven lines of text, the chart, a
+// legend. Every blended pixel costs frame time under a software rasteriser,
+// so the panel is no larger than its text and has one background layer.
 constexpr float panelLeft = 10.0f;
 constexpr float panelTop = 10.0f;
-constexpr float panelWidth = 320.0f;
-constexpr float panelHeight = 244.0f;
+constexpr float panelWidth = 300.0f;
+constexpr float panelHeight = 208.0f;
 constexpr float padding = 8.0f;
 constexpr unsigned textSize = 13;
 constexpr unsigned legendSize = 12;
-constexpr float chartTop = panelTop + padding + 7 * 16.0f + 6.0f;
-constexpr float chartHeight = 90.0f;
+constexpr float chartTop = panelTop + 116.0f;
+constexpr float chartHeight = 64.0f;
 constexpr float chartLeft = panelLeft + padding;
 constexpr float chartWidth = panelWidth - 2 * padding;
-constexpr float legendTop = chartTop + chartHeight + 4.0f;
+constexpr float legendTop = chartTop + chartHeight + 2.0f;
+const sf::Color frameColor(255, 255, 255, 60);
 
 const sf::Color seriesColors[] = {sf::Color(255, 210, 80), sf::Color(120, 200, 255), sf::Color(140, 230, 120)};
 const char* const seriesNames[] = {"live ants", "store", "pile food"};
@@ -64,16 +67,14 @@ StatusPanel::StatusPanel(std::ostream& console, const std::string& fontPath)
         console << "Simulator: no font at " << fontPath << ", the status panel shows its chart without text"
                 << std::endl;
 
-    setRectangle(&backgrounds[0], area(), sf::Color(0, 0, 0, 150));
-    setRectangle(&backgrounds[6], sf::FloatRect(chartLeft, chartTop, chartWidth, chartHeight),
-                 sf::Color(255, 255, 255, 30));
+    setRectangle(background.data(), area(), sf::Color(0, 0, 0, 150));
 
     if (!fontLoaded)
         return;
     lines.setFont(font);
     lines.setCharacterSize(textSize);
     lines.setFillColor(sf::Color::White);
-    lines.setPosition(panelLeft + padding, panelTop + padding - 2.0f);
+    lines.setPosition(panelLeft + padding, panelTop + padding - 4.0f);
     for (int series = 0; series < seriesCount; ++series)
     {
         sf::Text& label = legend[series];
@@ -99,7 +100,10 @@ bool StatusPanel::refreshDue(sf::Time now) const
 void StatusPanel::update(const ColonyStatus& status, const ColonyHistory& history, sf::Time now)
 {
     if (!chartBuilt || history.version() != chartVersion)
+    {
         buildChart(history);
+        cacheStale = true;
+    }
 
     const std::int64_t micro = now.asMicroseconds();
     const bool commanded = !anyShown || status.running != shown.running ||
@@ -112,7 +116,10 @@ void StatusPanel::update(const ColonyStatus& status, const ColonyHistory& histor
     anyShown = true;
     lastTextMicroseconds = micro;
     if (fontLoaded)
+    {
         setText(status);
+        cacheStale = true;
+    }
 }
 
 void StatusPanel::setText(const ColonyStatus& status)
@@ -175,7 +182,19 @@ void StatusPanel::buildChart(const ColonyHistory& history)
     const float step = samples.size() > 1 ? width / static_cast<float>(samples.size() - 1) : 0.0f;
     // Allocates once; the history never holds more.
     chartLines.clear();
-    chartLines.reserve(seriesCount * 2 * (history.capacity() - 1));
+    chartLines.reserve(8 + seriesCount * 2 * (history.capacity() - 1));
+    // A faint frame around the chart; pixel centres keep it one pixel wide.
+    const float frameLeft = chartLeft + 0.5f;
+    const float frameRight = chartLeft + chartWidth - 0.5f;
+    const float frameTop = chartTop + 0.5f;
+    const float frameBottom = chartTop + chartHeight - 0.5f;
+    const sf::Vector2f corners[] = {{frameLeft, frameTop}, {frameRight, frameTop}, {frameRight, frameBottom},
+                                    {frameLeft, frameBottom}};
+    for (int side = 0; side < 4; ++side)
+    {
+        chartLines.emplace_back(corners[side], frameColor);
+        chartLines.emplace_back(corners[(side + 1) % 4], frameColor);
+    }
     for (int series = 0; series < seriesCount; ++series)
     {
         for (std::size_t i = 0; i < samples.size(); ++i)
@@ -198,17 +217,56 @@ void StatusPanel::buildChart(const ColonyHistory& history)
 
 void StatusPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
+    if (!cacheTried)
+    {
+        cacheTried = true;
+        cache = std::make_unique<sf::RenderTexture>();
+        if (!cache->create(static_cast<unsigned>(panelWidth), static_cast<unsigned>(panelHeight)))
+            cache.reset();
+    }
     const sf::View world = target.getView();
     target.setView(target.getDefaultView());
-    target.draw(backgrounds.data(), backgrounds.size(), sf::Triangles, states);
-    if (!chartLines.empty())
-        target.draw(chartLines.data(), chartLines.size(), sf::Lines, states);
+    if (!cache)
+        drawContent(target, states);
+    else
+    {
+        if (cacheStale)
+        {
+            cache->setView(sf::View(area()));
+            cache->clear(sf::Color::Transparent);
+            drawContent(*cache, sf::RenderStates::Default);
+            cache->display();
+            cacheStale = false;
+        }
+        // Drawn over transparent black, the texture holds colours already
+        // weighted by their alpha: adding them gives the pixels that drawing
+        // the panel straight onto the frame would.
+        sf::Vertex quad[4];
+        const sf::FloatRect rect = area();
+        const sf::Vector2f corners[] = {{rect.left, rect.top},
+                                        {rect.left + rect.width, rect.top},
+                                        {rect.left + rect.width, rect.top + rect.height},
+                                        {rect.left, rect.top + rect.height}};
+        const sf::Vector2f texels[] = {{0, 0}, {rect.width, 0}, {rect.width, rect.height}, {0, rect.height}};
+        for (int corner = 0; corner < 4; ++corner)
+            quad[corner] = sf::Vertex(corners[corner], sf::Color::White, texels[corner]);
+        sf::RenderStates composite = states;
+        composite.blendMode = sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
+        composite.texture = &cache->getTexture();
+        target.draw(quad, 4, sf::TriangleFan, composite);
+    }
+    target.setView(world);
+}
+
+void StatusPanel::drawContent(sf::RenderTarget& target, const sf::RenderStates& states) const
+{
+    target.draw(background.data(), background.size(), sf::Triangles, states);
+    target.draw(chartLines.data(), chartLines.size(), sf::Lines, states);
     if (fontLoaded)
     {
         target.draw(lines, states);
         for (const sf::Text& label : legend)
             target.draw(label, states);
     }
-    target.setView(world);
 }
 } // namespace orvik

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Time.hpp>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,11 +65,12 @@ private:
 
     void setText(const ColonyStatus& status);
     void buildChart(const ColonyHistory& history);
+    void drawContent(sf::RenderTarget& target, const sf::RenderStates& states) const;
 
     sf::Font font;
     bool fontLoaded = false;
-    // Few draw calls: the two backgrounds in one, the three lines in one.
-    std::array<sf::Vertex, 12> backgrounds;
+    std::array<sf::Vertex, 6> background;
+    // The chart's frame and its three lines, one draw call.
     std::vector<sf::Vertex> chartLines;
     sf::Text lines;
     std::array<sf::Text, seriesCount> legend;
@@ -77,6 +80,13 @@ private:
     std::uint64_t chartVersion = 0;
     bool chartBuilt = false;
     std::string textBuffer;
+    // The panel drawn once per change and shown as one quad every frame: a
+    // software rasteriser pays for each of the text's hundreds of triangles.
+    // Made at the first draw: even an empty texture needs a graphics
+    // context, which the numbers alone do not.
+    mutable std::unique_ptr<sf::RenderTexture> cache;
+    mutable bool cacheTried = false;
+    mutable bool cacheStale = true;
 };
 } // namespace orvik
 

@@ -18,8 +18,14 @@ void ColonyStatus::read(const Simulator& simulator)
         return;
 
     const Ant* firstSelected = nullptr;
-    for (const std::unique_ptr<Ant>& ant : world->ants)
+    const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
+    for (std::size_t i = 0; i < ants.size(); ++i)
     {
+        // Thousands of ants all over the heap, one flag each: ask for the
+        // ones a few places on early. A hint to the processor only.
+        if (i + 8 < ants.size())
+            __builtin_prefetch(ants[i + 8].get());
+        const std::unique_ptr<Ant>& ant = ants[i];
         if (ant->dead)
             ++deadAnts;
         else

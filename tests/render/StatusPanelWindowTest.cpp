@@ -128,3 +128,34 @@ TEST_F(PanelFrames, WithoutAFontDrawsTheChartAndSaysSoOnce)
     EXPECT_EQ(text.outside, 0u);
     EXPECT_GT(text.inside, 1000u) << "the text is what the font adds";
 }
+
+// The panel keeps its picture between changes: every kind of change must
+// reach the next frame, and no change must leave the frame as it was.
+TEST_F(PanelFrames, NextFrameShowsEachChange)
+{
+    std::ostringstream console;
+    StatusPanel panel(console);
+    const sf::View view(sf::Vector2f(1550, 1550), sf::Vector2f(3160, 3160));
+    panel.update(status, history, sf::seconds(1));
+    sf::Image before = render(view, &panel);
+    EXPECT_EQ(compare(before, render(view, &panel), StatusPanel::area()).inside, 0u) << "nothing changed";
+
+    ColonyStatus paused = status;
+    paused.running = false;
+    panel.update(paused, history, sf::seconds(1.01f));
+    sf::Image after = render(view, &panel);
+    EXPECT_GT(compare(before, after, StatusPanel::area()).inside, 0u) << "pause";
+
+    // Bring the text up to date first, so that only the chart differs next.
+    panel.update(paused, history, sf::seconds(2));
+    before = render(view, &panel);
+    fixtures::CoutCapture quiet; // the selected ant traces itself
+    for (std::uint32_t i = 0; i < 600; ++i)
+    {
+        history.record(sim.simulator);
+        sim.simulator.tick();
+    }
+    panel.update(paused, history, sf::seconds(2.01f));
+    after = render(view, &panel);
+    EXPECT_GT(compare(before, after, StatusPanel::area()).inside, 0u) << "ten more samples";
+}
