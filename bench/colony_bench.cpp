@@ -5,7 +5,11 @@
 #include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "render/SimulatorPainter.hpp"
+#include "render/StatusPanel.hpp"
+#include "sim/ColonyHistory.hpp"
+#include "sim/ColonyStatus.hpp"
 #include "sim/Simulator.hpp"
+#include "sim/TickRateMeter.hpp"
 #include "world/AntHome.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
@@ -148,6 +152,68 @@ void BM_DrawFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame with the status panel over it, as the window program pays
+// for it each frame: the meter, and when the panel's text is due (every
+// 200 ms of the frames' simulated 60 Hz) reading the numbers and setting it.
+void BM_DrawFrameWithStatus(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return;
+    }
+    Colony colony(42, true);
+    colony.addAnts(4000);
+    ColonyHistory history;
+    for (int warmUp = 0; warmUp < 300; ++warmUp)
+    {
+        history.record(colony.simulator);
+        colony.simulator.tick();
+    }
+    Simulator& sim = colony.simulator;
+    sim.showNavGraph = sim.showPheromones = sim.showAntPaths = sim.showDeadAnts = true;
+    sim.world->ants.front()->selected = true;
+    SimulatorPainter painter;
+    StatusPanel panel(std::cerr);
+    ColonyStatus status;
+    TickRateMeter meter;
+    std::int64_t frame = 0;
+    auto drawFrame = [&](sf::RenderTexture& target) {
+        const sf::Time now = sf::microseconds(frame * 16667);
+        // The world stands still here: a moving tick count keeps the text changing.
+        const std::uint32_t tick = sim.tickCount + static_cast<std::uint32_t>(frame++);
+        meter.record(tick, now);
+        if (panel.refreshDue(now))
+        {
+            status.read(sim);
+            status.tick = tick;
+            status.reachedTicksPerSecond = static_cast<std::uint32_t>(meter.ticksPerSecond() + 0.5);
+            panel.update(status, history, now);
+        }
+        target.clear(sf::Color(211, 211, 211, 255));
+        painter.paint(sim, target, sf::RenderStates::Default);
+        target.draw(panel);
+        target.display();
+    };
+
+    sf::RenderTexture frameTexture;
+    frameTexture.create(800, 800);
+    sf::View view(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
+    view.zoom(3.95f);
+    view.move(1150, 1150);
+    frameTexture.setView(view);
+    for (int warmUp = 0; warmUp < 10; ++warmUp)
+        drawFrame(frameTexture);
+    frameTexture.getTexture().copyToImage();
+    for (auto _ : state)
+        drawFrame(frameTexture);
+}
+BENCHMARK(BM_DrawFrameWithStatus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 } // namespace
 
 // The heap as the programs set it up.

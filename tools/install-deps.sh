@@ -5,6 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libsfml-dev libpoco-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick time
   dpkg-dev file
 )

@@ -1,0 +1,272 @@
+#include "render/StatusPanel.hpp"
+
+#include "sim/ColonyHistory.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+namespace orvik
+{
+namespace
+{
+// Laid out for an 800 x 800 window: seven lines of text, the chart, a
+// legend. Every blended pixel costs frame time under a software rasteriser,
+// so the panel is no larger than its text and has one background layer.
+constexpr float panelLeft = 10.0f;
+constexpr float panelTop = 10.0f;
+constexpr float panelWidth = 300.0f;
+constexpr float panelHeight = 208.0f;
+constexpr float padding = 8.0f;
+constexpr unsigned textSize = 13;
+constexpr unsigned legendSize = 12;
+constexpr float chartTop = panelTop + 116.0f;
+constexpr float chartHeight = 64.0f;
+constexpr float chartLeft = panelLeft + padding;
+constexpr float chartWidth = panelWidth - 2 * padding;
+constexpr float legendTop = chartTop + chartHeight + 2.0f;
+const sf::Color frameColor(255, 255, 255, 60);
+
+const sf::Color seriesColors[] = {sf::Color(255, 210, 80), sf::Color(120, 200, 255), sf::Color(140, 230, 120)};
+const char* const seriesNames[] = {"live ants", "store", "pile food"};
+
+void appendf(std::string& out, const char* format, unsigned long long a, unsigned long long b = 0)
+{
+    char buffer[96];
+    const int length = std::snprintf(buffer, sizeof buffer, format, a, b);
+    if (length > 0)
+        out.append(buffer, std::min(static_cast<std::size_t>(length), sizeof buffer - 1));
+}
+// Two triangles.
+void setRectangle(sf::Vertex* vertices, const sf::FloatRect& rect, sf::Color color)
+{
+    const sf::Vector2f topLeft(rect.left, rect.top);
+    const sf::Vector2f topRight(rect.left + rect.width, rect.top);
+    const sf::Vector2f bottomLeft(rect.left, rect.top + rect.height);
+    const sf::Vector2f bottomRight(rect.left + rect.width, rect.top + rect.height);
+    const sf::Vector2f corners[] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
+    for (const sf::Vector2f& corner : corners)
+        *vertices++ = sf::Vertex(corner, color);
+}
+} // namespace
+
+StatusPanel::StatusPanel(std::ostream& console, const std::string& fontPath)
+{
+    // SFML explains a failed load on its own error stream; the console gets
+    // one line of ours instead.
+    std::stringbuf quiet;
+    std::streambuf* previous = sf::err().rdbuf(&quiet);
+    fontLoaded = font.loadFromFile(fontPath);
+    sf::err().rdbuf(previous);
+    if (!fontLoaded)
+        console << "Simulator: no font at " << fontPath << ", the status panel shows its chart without text"
+                << std::endl;
+
+    setRectangle(background.data(), area(), sf::Color(0, 0, 0, 150));
+
+    if (!fontLoaded)
+        return;
+    lines.setFont(font);
+    lines.setCharacterSize(textSize);
+    lines.setFillColor(sf::Color::White);
+    lines.setPosition(panelLeft + padding, panelTop + padding - 4.0f);
+    for (int series = 0; series < seriesCount; ++series)
+    {
+        sf::Text& label = legend[series];
+        label.setFont(font);
+        label.setCharacterSize(legendSize);
+        label.setFillColor(seriesColors[series]);
+        label.setString(seriesNames[series]);
+        label.setPosition(chartLeft + static_cast<float>(series) * (chartWidth / seriesCount), legendTop);
+    }
+    textBuffer.reserve(256);
+}
+
+sf::FloatRect StatusPanel::area()
+{
+    return sf::FloatRect(panelLeft, panelTop, panelWidth, panelHeight);
+}
+
+bool StatusPanel::refreshDue(sf::Time now) const
+{
+    return !anyShown || now.asMicroseconds() - lastTextMicroseconds >= textRefreshMicroseconds;
+}
+
+void StatusPanel::update(const ColonyStatus& status, const ColonyHistory& history, sf::Time now)
+{
+    if (!chartBuilt || history.version() != chartVersion)
+    {
+        buildChart(history);
+        cacheStale = true;
+    }
+
+    const std::int64_t micro = now.asMicroseconds();
+    const bool commanded = !anyShown || status.running != shown.running ||
+                           status.ticksPerSecond != shown.ticksPerSecond || status.selectedAnts != shown.selectedAnts;
+    if (status == shown && anyShown)
+        return;
+    if (!commanded && !refreshDue(now))
+        return;
+    shown = status;
+    anyShown = true;
+    lastTextMicroseconds = micro;
+    if (fontLoaded)
+    {
+        setText(status);
+        cacheStale = true;
+    }
+}
+
+void StatusPanel::setText(const ColonyStatus& status)
+{
+    std::string& out = textBuffer;
+    out.clear();
+    appendf(out, "Tick %llu", status.tick);
+    out += status.running ? "   running\n" : "   paused\n";
+    appendf(out, "Speed %llu ticks/s, reached %llu\n", status.ticksPerSecond, status.reachedTicksPerSecond);
+    appendf(out, "Ants: %llu live, %llu dead\n", status.liveAnts, status.deadAnts);
+    appendf(out, "Food: %llu in store, %llu in piles\n", status.storeFood, status.pileFood);
+    if (status.selectedAnts == 0)
+        out += "No ant selected\n";
+    else
+    {
+        if (status.selectedAnts == 1)
+            out += "Selected ant: ";
+        else
+            appendf(out, "%llu ants selected, first: ", status.selectedAnts);
+        appendf(out, "hunger %llu%%", status.selectedHunger);
+        out += status.selectedDead ? ", dead\n" : "\n";
+        // Two goal names to a line keeps the deepest chain inside the panel.
+        const std::string& goals = status.selectedGoals;
+        const std::string_view separator = " > ";
+        std::size_t cut = goals.find(separator);
+        if (cut != std::string::npos)
+            cut = goals.find(separator, cut + separator.size());
+        out += "Goal: ";
+        if (cut == std::string::npos)
+            out += goals;
+        else
+        {
+            out.append(goals, 0, cut);
+            out += "\n    ";
+            out.append(goals, cut + 1, std::string::npos);
+        }
+    }
+    lines.setString(out);
+}
+
+void StatusPanel::buildChart(const ColonyHistory& history)
+{
+    chartVersion = history.version();
+    chartBuilt = true;
+    const std::vector<ColonyHistory::Sample>& samples = history.samples();
+    std::uint64_t peaks[seriesCount] = {1, 1, 1};
+    for (const ColonyHistory::Sample& sample : samples)
+    {
+        peaks[liveSeries] = std::max<std::uint64_t>(peaks[liveSeries], sample.liveAnts);
+        peaks[storeSeries] = std::max<std::uint64_t>(peaks[storeSeries], sample.storeFood);
+        peaks[pileSeries] = std::max(peaks[pileSeries], sample.pileFood);
+    }
+    // Each line is scaled to its own peak: ants, store and piles differ by
+    // orders of magnitude, and the text gives the numbers.
+    const float inset = 2.0f;
+    const float left = chartLeft + inset;
+    const float width = chartWidth - 2 * inset;
+    const float bottom = chartTop + chartHeight - inset;
+    const float height = chartHeight - 2 * inset;
+    const float step = samples.size() > 1 ? width / static_cast<float>(samples.size() - 1) : 0.0f;
+    // Allocates once; the history never holds more.
+    chartLines.clear();
+    chartLines.reserve(8 + seriesCount * 2 * (history.capacity() - 1));
+    // A faint frame around the chart; pixel centres keep it one pixel wide.
+    const float frameLeft = chartLeft + 0.5f;
+    const float frameRight = chartLeft + chartWidth - 0.5f;
+    const float frameTop = chartTop + 0.5f;
+    const float frameBottom = chartTop + chartHeight - 0.5f;
+    const sf::Vector2f corners[] = {{frameLeft, frameTop}, {frameRight, frameTop}, {frameRight, frameBottom},
+                                    {frameLeft, frameBottom}};
+    for (int side = 0; side < 4; ++side)
+    {
+        chartLines.emplace_back(corners[side], frameColor);
+        chartLines.emplace_back(corners[(side + 1) % 4], frameColor);
+    }
+    for (int series = 0; series < seriesCount; ++series)
+    {
+        for (std::size_t i = 0; i < samples.size(); ++i)
+        {
+            const ColonyHistory::Sample& sample = samples[i];
+            const std::uint64_t value = series == liveSeries    ? sample.liveAnts
+                                        : series == storeSeries ? sample.storeFood
+                                                                : sample.pileFood;
+            const float fraction = static_cast<float>(static_cast<double>(value) / static_cast<double>(peaks[series]));
+            const sf::Vertex point(sf::Vector2f(left + step * static_cast<float>(i), bottom - fraction * height),
+                                   seriesColors[series]);
+            // A segment ends here and the next one begins here.
+            if (i > 0)
+                chartLines.push_back(point);
+            if (i + 1 < samples.size())
+                chartLines.push_back(point);
+        }
+    }
+}
+
+void StatusPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    if (!cacheTried)
+    {
+        cacheTried = true;
+        cache = std::make_unique<sf::RenderTexture>();
+        if (!cache->create(static_cast<unsigned>(panelWidth), static_cast<unsigned>(panelHeight)))
+            cache.reset();
+    }
+    const sf::View world = target.getView();
+    target.setView(target.getDefaultView());
+    if (!cache)
+        drawContent(target, states);
+    else
+    {
+        if (cacheStale)
+        {
+            cache->setView(sf::View(area()));
+            cache->clear(sf::Color::Transparent);
+            drawContent(*cache, sf::RenderStates::Default);
+            cache->display();
+            cacheStale = false;
+        }
+        // Drawn over transparent black, the texture holds colours already
+        // weighted by their alpha: adding them gives the pixels that drawing
+        // the panel straight onto the frame would.
+        sf::Vertex quad[4];
+        const sf::FloatRect rect = area();
+        const sf::Vector2f corners[] = {{rect.left, rect.top},
+                                        {rect.left + rect.width, rect.top},
+                                        {rect.left + rect.width, rect.top + rect.height},
+                                        {rect.left, rect.top + rect.height}};
+        const sf::Vector2f texels[] = {{0, 0}, {rect.width, 0}, {rect.width, rect.height}, {0, rect.height}};
+        for (int corner = 0; corner < 4; ++corner)
+            quad[corner] = sf::Vertex(corners[corner], sf::Color::White, texels[corner]);
+        sf::RenderStates composite = states;
+        composite.blendMode = sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
+        composite.texture = &cache->getTexture();
+        target.draw(quad, 4, sf::TriangleFan, composite);
+    }
+    target.setView(world);
+}
+
+void StatusPanel::drawContent(sf::RenderTarget& target, const sf::RenderStates& states) const
+{
+    target.draw(background.data(), background.size(), sf::Triangles, states);
+    target.draw(chartLines.data(), chartLines.size(), sf::Lines, states);
+    if (fontLoaded)
+    {
+        target.draw(lines, states);
+        for (const sf::Text& label : legend)
+            target.draw(label, states);
+    }
+}
+} // namespace orvik
