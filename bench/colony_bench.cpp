@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -26,10 +25,7 @@ struct Colony
     {
         simulator.printStatistics = false;
         seedRandom(seed);
-        std::ostringstream quiet;
-        std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
         simulator.setWorld(std::make_unique<RandomWorld>());
-        std::cout.rdbuf(previous);
     }
 
     // Adds ants at the hill the way the hill spawns them.
@@ -38,7 +34,8 @@ struct Colony
         World& world = *simulator.world;
         AntHome& hill = *world.antHills.front();
         while (world.ants.size() < total)
-            world.ants.push_back(std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node));
+            world.ants.push_back(
+                std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node, *world.console, *world.clock));
     }
 
     std::size_t liveAnts() const
@@ -49,8 +46,10 @@ struct Colony
         return live;
     }
 
+    // Generation announces itself; nothing else is printed.
+    std::ostringstream quiet;
     GuiEventManager events;
-    Simulator simulator{events};
+    Simulator simulator{events, quiet};
 };
 
 // Seed 42 for ten simulated minutes: its colony grows past 4,000 ants.

@@ -9,7 +9,6 @@
 #include "gui/SharedImage.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/System/Clock.hpp>
 
 #include <memory>
 
@@ -29,7 +28,9 @@ public:
     static constexpr const char* imagePath = "res/ant.png";
     static constexpr const char* foodImagePath = "res/ant - holding food.png";
 
-    Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode);
+    // The ant, its goals and its button part print to `console` and read `clock`.
+    Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode,
+        std::ostream& console = std::cout, const Clock& clock = Clock::real());
     ~Ant() override;
 
     void update(std::uint32_t tick, GenericPercept& percept) override;
@@ -62,7 +63,7 @@ public:
     RingBuffer<Node*, 4> foodMemory;
     AntHome* home;
     PathFinder* pathFinder;
-    sf::Clock selectionClock;
+    Stopwatch selectionClock;
     sf::Sprite selectedImage;
     sf::Sprite deadImage;
     sf::Sprite foodImage;

@@ -2,8 +2,6 @@
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <iostream>
-
 namespace orvik
 {
 namespace
@@ -46,7 +44,7 @@ void SharedImage::applyTo(sf::Sprite& sprite) const
 }
 
 void SharedImage::loadUntilLoaded(SharedImage*& image, bool& loaded, const std::string& path,
-                                  const std::string& failurePrefix)
+                                  const std::string& failurePrefix, std::ostream& console)
 {
     if (loaded)
         return;
@@ -55,7 +53,7 @@ void SharedImage::loadUntilLoaded(SharedImage*& image, bool& loaded, const std::
     if (image->load(path))
         loaded = true;
     else
-        std::cout << failurePrefix << path << std::endl;
+        console << failurePrefix << path << std::endl;
 }
 
 void SharedImage::placeCentred(sf::Sprite& sprite, float x, float y) const

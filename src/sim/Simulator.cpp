@@ -1,12 +1,13 @@
 #include "sim/Simulator.hpp"
 
+#include "common/Settings.hpp"
 #include "gui/FrameBatch.hpp"
 #include "world/Edge.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <algorithm>
-#include <iostream>
+#include <cassert>
 
 namespace orvik
 {
@@ -41,7 +42,8 @@ void prefetchAhead(const std::vector<std::unique_ptr<Ant>>& ants, std::size_t i)
 }
 } // namespace
 
-Simulator::Simulator(GuiEventManager& manager) : guiEventManager(manager)
+Simulator::Simulator(GuiEventManager& manager, std::ostream& consoleSink, const Clock& timeSource)
+    : guiEventManager(manager), console(consoleSink), clock(timeSource), tickClock(timeSource), statsClock(timeSource)
 {
 }
 
@@ -50,11 +52,14 @@ void Simulator::setWorld(std::unique_ptr<World> newWorld)
     if (newWorld != world)
         world = std::move(newWorld);
     navGraphLayer.forget();
+    world->console = &console;
+    world->clock = &clock;
     world->generate(guiEventManager);
+    generatedNodes = world->nodes.data();
     nextDecaySweep = 0;
     running = true;
     tickClock.restart();
-    std::cout << "Simulator: started" << std::endl;
+    console << "Simulator: started" << std::endl;
 }
 
 void Simulator::update()
@@ -69,6 +74,7 @@ void Simulator::update()
 
 void Simulator::tick()
 {
+    assert(world->nodes.data() == generatedNodes && "the world's nodes moved after generation");
     decayPheromones();
 
     GenericPercept percept;
@@ -126,11 +132,11 @@ void Simulator::removeOneExhaustedPile()
 
 void Simulator::reportStatistics()
 {
-    if (!printStatistics || statsClock.getElapsedTime().asSeconds() <= 10.0f)
+    if (!printStatistics || statsClock.getElapsedTime().asSeconds() <= settings::statisticsIntervalSeconds)
         return;
     const auto live = std::count_if(world->ants.begin(), world->ants.end(),
                                     [](const std::unique_ptr<Ant>& ant) { return !ant->dead; });
-    std::cout << "Simulator: Ants: " << world->ants.size() << " | Live Ants: " << live
+    console << "Simulator: Ants: " << world->ants.size() << " | Live Ants: " << live
               << " | Food in Anthill: " << (world->antHills.empty() ? 0u : world->antHills.front()->food)
               << std::endl;
     statsClock.restart();
@@ -228,14 +234,14 @@ bool Simulator::isRunning() const
 void Simulator::pause()
 {
     running = false;
-    std::cout << "Simulator: paused" << std::endl;
+    console << "Simulator: paused" << std::endl;
 }
 
 void Simulator::unpause()
 {
     running = true;
     tickClock.restart();
-    std::cout << "Simulator: unpaused" << std::endl;
+    console << "Simulator: unpaused" << std::endl;
 }
 
 void Simulator::increaseSpeed()
@@ -243,11 +249,11 @@ void Simulator::increaseSpeed()
     const std::uint32_t speed = ticksPerSecond + speedStep;
     if (speed > maxSpeed)
     {
-        std::cout << "Simulator: at max speed" << std::endl;
+        console << "Simulator: at max speed" << std::endl;
         return;
     }
     ticksPerSecond = speed;
-    std::cout << "Simulator: speed increased (" << ticksPerSecond << ")" << std::endl;
+    console << "Simulator: speed increased (" << ticksPerSecond << ")" << std::endl;
 }
 
 void Simulator::decreaseSpeed()
@@ -255,34 +261,34 @@ void Simulator::decreaseSpeed()
     const std::uint32_t speed = ticksPerSecond - speedStep;
     if (!(speed > minSpeed))
     {
-        std::cout << "Simulator: at min speed" << std::endl;
+        console << "Simulator: at min speed" << std::endl;
         return;
     }
     ticksPerSecond = speed;
-    std::cout << "Simulator: speed decreased (" << ticksPerSecond << ")" << std::endl;
+    console << "Simulator: speed decreased (" << ticksPerSecond << ")" << std::endl;
 }
 
 void Simulator::togglePheromones()
 {
-    std::cout << (showPheromones ? "Simulator: hide pheromones" : "Simulator: show pheromones") << std::endl;
+    console << (showPheromones ? "Simulator: hide pheromones" : "Simulator: show pheromones") << std::endl;
     showPheromones = !showPheromones;
 }
 
 void Simulator::toggleNavGraph()
 {
-    std::cout << (showNavGraph ? "Simulator: hide nav graph" : "Simulator: show nav graph") << std::endl;
+    console << (showNavGraph ? "Simulator: hide nav graph" : "Simulator: show nav graph") << std::endl;
     showNavGraph = !showNavGraph;
 }
 
 void Simulator::toggleDeadAnts()
 {
-    std::cout << (showDeadAnts ? "Simulator: hide dead ants" : "Simulator: show dead ants") << std::endl;
+    console << (showDeadAnts ? "Simulator: hide dead ants" : "Simulator: show dead ants") << std::endl;
     showDeadAnts = !showDeadAnts;
 }
 
 void Simulator::toggleAntPaths()
 {
-    std::cout << (showAntPaths ? "Simulator: hide ant paths" : "Simulator: show ants paths") << std::endl;
+    console << (showAntPaths ? "Simulator: hide ant paths" : "Simulator: show ants paths") << std::endl;
     showAntPaths = !showAntPaths;
 }
 } // namespace orvik

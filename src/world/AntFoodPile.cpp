@@ -10,9 +10,11 @@ namespace orvik
 SharedImage* AntFoodPile::foodPileTexture = nullptr;
 bool AntFoodPile::foodPileTextureLoaded = false;
 
-AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode) : amount(pileAmount), node(pileNode)
+AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode, std::ostream& console)
+    : amount(pileAmount), node(pileNode)
 {
-    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, imagePath, "Unable to load ant food pile image: ");
+    SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, imagePath, "Unable to load ant food pile image: ",
+                                 console);
     foodPileTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
     node->foodPile = this;
 }

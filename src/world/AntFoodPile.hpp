@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <cstdint>
+#include <iostream>
 
 namespace orvik
 {
@@ -17,7 +18,8 @@ class Node;
 class AntFoodPile : public sf::Drawable
 {
 public:
-    AntFoodPile(std::uint32_t amount, Node* node);
+    // A pile image that cannot be loaded is reported on `console`.
+    AntFoodPile(std::uint32_t amount, Node* node, std::ostream& console = std::cout);
     AntFoodPile(const AntFoodPile&) = delete;
     AntFoodPile& operator=(const AntFoodPile&) = delete;
     ~AntFoodPile() override;

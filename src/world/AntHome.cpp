@@ -15,7 +15,8 @@ bool AntHome::antHillTextureLoaded = false;
 AntHome::AntHome(Node* hillNode, std::vector<Node>& nodes, World* ownerWorld)
     : node(hillNode), world(ownerWorld), pathFinder(nodes)
 {
-    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, imagePath, "Unable to load ant hill image: ");
+    SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, imagePath, "Unable to load ant hill image: ",
+                                 *world->console);
     antHillTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
 }
 
@@ -28,7 +29,8 @@ void AntHome::spawnAnts()
     if (count == 0)
         count = 1;
     for (std::uint32_t i = 0; i < count; ++i)
-        world->ants.push_back(std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node));
+        world->ants.push_back(
+            std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node, *world->console, *world->clock));
     food -= count;
     antsBorn += count;
 }

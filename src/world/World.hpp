@@ -2,12 +2,14 @@
 #define ORVIK_WORLD_HPP
 
 #include "agents/Ant.hpp"
+#include "common/Clock.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
 #include "world/Node.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,10 @@ public:
     virtual void generate(GuiEventManager& manager) = 0;
 
     GuiEventManager* guiEventManager = nullptr;
+    // Where the world and all it makes (hill, piles, ants) print and read the
+    // time; the simulator hands in its own before generating.
+    std::ostream* console = &std::cout;
+    const Clock* clock = &Clock::real();
     std::vector<Node> nodes;
     std::vector<std::unique_ptr<Ant>> ants;
     std::vector<sf::Sprite> rocks;

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace orvik;
-using orvik::fixtures::CoutCapture;
+using orvik::fixtures::ConsoleCapture;
 
 namespace
 {
@@ -43,18 +43,18 @@ std::ostream& operator<<(std::ostream& out, const CommandState& s)
 
 std::string commandList()
 {
-    CoutCapture out;
-    printCommands();
+    ConsoleCapture out;
+    printCommands(out);
     return out.take();
 }
 
 class KeyCommands : public testing::Test
 {
 protected:
-    KeyCommands() : seedInput("42\n"), app(seedInput)
+    KeyCommands() : seedInput("42\n"), app(seedInput, console)
     {
-        CoutCapture out;
         app.setup();
+        console.take();
     }
 
     CommandState state() const
@@ -79,6 +79,7 @@ protected:
     }
 
     std::istringstream seedInput;
+    ConsoleCapture console;
     AiSimApp app;
 };
 } // namespace
@@ -130,7 +131,8 @@ TEST_F(KeyCommands, EachReleasedKeyRunsItsCommandAndPrintsItsLine)
 
     CommandState expected = state();
     ASSERT_EQ(expected, (CommandState{true, 60, false, false, false, true, true}));
-    CoutCapture out;
+    ConsoleCapture& out = console;
+    out.take();
     for (const Step& step : steps)
     {
         EXPECT_TRUE(send(key(sf::Event::KeyReleased, step.code, step.shift))) << step.code;
@@ -158,7 +160,8 @@ TEST_F(KeyCommands, OnlyKeyReleasesAreCommands)
                                 key(sf::Event::KeyPressed, sf::Keyboard::Num1), release, wheel};
 
     const CommandState before = state();
-    CoutCapture out;
+    ConsoleCapture& out = console;
+    out.take();
     for (const sf::Event& event : events)
         EXPECT_TRUE(send(event)) << event.type;
     EXPECT_EQ(out.take(), "");
@@ -169,7 +172,8 @@ TEST_F(KeyCommands, OnlyKeyReleasesAreCommands)
 TEST_F(KeyCommands, EscapeClosesTheWindowAndEndsTheLoop)
 {
     ASSERT_TRUE(app.window.isOpen());
-    CoutCapture out;
+    ConsoleCapture& out = console;
+    out.take();
     EXPECT_FALSE(send(key(sf::Event::KeyReleased, sf::Keyboard::Escape)));
     EXPECT_FALSE(app.window.isOpen());
     EXPECT_EQ(out.take(), "");

@@ -2,20 +2,14 @@
 
 #include "world/RandomSource.hpp"
 
-#include <iostream>
-#include <sstream>
-
 namespace orvik::fixtures
 {
 SeededSimulation::SeededSimulation(std::uint32_t seed)
 {
     simulator.printStatistics = false;
     seedRandom(seed);
-    // Generation announces itself on the console; keep test output quiet.
-    std::ostringstream sink;
-    std::streambuf* previous = std::cout.rdbuf(sink.rdbuf());
     simulator.setWorld(std::make_unique<RandomWorld>());
-    std::cout.rdbuf(previous);
+    console.take(); // generation announces itself
 }
 
 void SeededSimulation::run(std::uint32_t ticks)
