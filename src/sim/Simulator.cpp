@@ -13,35 +13,6 @@ namespace orvik
 {
 std::uint32_t Simulator::minSpeed = 0;
 
-namespace
-{
-void prefetchLines(const void* object, int lines)
-{
-    const char* bytes = static_cast<const char*>(object);
-    for (int line = 0; line < lines; ++line)
-        __builtin_prefetch(bytes + 64 * line);
-}
-
-// Thousands of ants and their goals live all over the heap. Before ant i
-// updates, the ones a few places on are asked for in two stages, the second
-// reading only what the first brought in. A hint to the processor: it
-// changes no result.
-void prefetchAhead(const std::vector<std::unique_ptr<Ant>>& ants, std::size_t i)
-{
-    const std::size_t count = ants.size();
-    if (i + 8 < count)
-        prefetchLines(ants[i + 8].get(), 5);
-    if (i + 4 < count)
-    {
-        const Ant* ant = ants[i + 4].get();
-        // A goal holds its active subgoals in its own block.
-        prefetchLines(ant->goal.get(), 9);
-        prefetchLines(ant->currentImage, 5);
-        __builtin_prefetch(ant->positionObservers.data());
-    }
-}
-} // namespace
-
 Simulator::Simulator(GuiEventManager& manager, std::ostream& consoleSink, const Clock& timeSource)
     : guiEventManager(manager), console(consoleSink), clock(timeSource), tickClock(timeSource), statsClock(timeSource)
 {
@@ -81,12 +52,7 @@ void Simulator::tick()
     // Indexed: the list does not grow here, but the hill appends right after.
     const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
     for (std::size_t i = 0; i < ants.size(); ++i)
-    {
-        // Thousands of ants live all over the heap: ask for the next ones
-        // early. A hint to the processor only; it changes no result.
-        prefetchAhead(ants, i);
         ants[i]->update(tickCount, percept);
-    }
 
     for (const std::unique_ptr<AntHome>& hill : world->antHills)
         if (hill->nextSpawnTick < tickCount)
