@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -33,12 +32,9 @@ struct Colony
     {
         simulator.printStatistics = false;
         seedRandom(seed);
-        std::ostringstream quiet;
-        std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
         auto world = std::make_unique<RandomWorld>();
         world->withTextures = withTextures;
         simulator.setWorld(std::move(world));
-        std::cout.rdbuf(previous);
     }
 
     // Adds ants at the hill the way the hill spawns them.
@@ -48,7 +44,8 @@ struct Colony
         AntHome& hill = *world.antHills.front();
         while (world.ants.size() < total)
             world.ants.push_back(
-                std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node, world.withTextures));
+                std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node, world.withTextures,
+                                      *world.console, *world.clock));
     }
 
     std::size_t liveAnts() const
@@ -59,8 +56,10 @@ struct Colony
         return live;
     }
 
+    // Generation announces itself; nothing else is printed.
+    std::ostringstream quiet;
     GuiEventManager events;
-    Simulator simulator{events};
+    Simulator simulator{events, quiet};
 };
 
 // Seed 42 for ten simulated minutes: its colony grows past 4,000 ants.

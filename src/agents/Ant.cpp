@@ -3,6 +3,7 @@
 #include "agents/AntEat.hpp"
 #include "agents/AntExplore.hpp"
 #include "agents/AntForage.hpp"
+#include "common/Settings.hpp"
 #include "gui/SharedImage.hpp"
 #include "gui/TargetCanvas.hpp"
 #include "world/ImageFolder.hpp"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <string>
 
 namespace orvik
@@ -36,13 +36,15 @@ void prepareImage(sf::Sprite& image, const SharedImage& texture, const sf::Color
 {
     texture.applyTo(image);
     const sf::FloatRect bounds = image.getGlobalBounds();
-    image.setOrigin(static_cast<float>(bounds.width / 1.9), static_cast<float>(bounds.height / 1.9));
+    image.setOrigin(static_cast<float>(bounds.width / settings::imageOriginDivisor),
+                    static_cast<float>(bounds.height / settings::imageOriginDivisor));
     image.setColor(tint);
 }
 } // namespace
 
-Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* startNode, bool withTextures)
-    : Button(manager), home(antHome), pathFinder(finder)
+Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* startNode, bool withTextures,
+         std::ostream& consoleSink, const Clock& timeSource)
+    : Button(manager, consoleSink, timeSource), home(antHome), pathFinder(finder), selectionClock(timeSource)
 {
     if (!antTexture)
     {
@@ -52,9 +54,9 @@ Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* s
         const std::string imagePath = ImageFolder::pathOf(imageFile);
         const std::string foodImagePath = ImageFolder::pathOf(foodImageFile);
         if (!antTexture->load(imagePath, withTextures))
-            std::cout << "Unable to load ant image: " << imagePath << std::endl;
+            console << "Unable to load ant image: " << imagePath << std::endl;
         if (!antWithFoodTexture->load(foodImagePath, withTextures))
-            std::cout << "Unable to load ant image: " << foodImagePath << std::endl;
+            console << "Unable to load ant image: " << foodImagePath << std::endl;
     }
 
     defaultImage = std::make_unique<sf::Sprite>();
@@ -125,7 +127,7 @@ void Ant::updateHunger(std::uint32_t tick, HungerState& state)
     }
     ++state.level;
     if (selected)
-        std::cout << "  Hunger: " << state.level << "%" << std::endl;
+        console << "  Hunger: " << state.level << "%" << std::endl;
     const std::int32_t percent = uniformInt(65, 135);
     const float factor = static_cast<float>(percent) / 100.0f;
     state.nextIncreaseTick += static_cast<std::uint32_t>(factor * static_cast<float>(state.interval));
@@ -158,7 +160,7 @@ void Ant::die()
     if (dead)
         return;
     if (selected)
-        std::cout << "  Ant " << id.toString() << " has died" << std::endl;
+        console << "  Ant " << id.toString() << " has died" << std::endl;
     dead = true;
     deadImage.setPosition(position);
     deadImage.setRotation(currentRotation());
@@ -183,7 +185,7 @@ std::unique_ptr<AntGoal> Ant::chooseNextGoal()
     else
         next = std::make_unique<AntForage>();
     if (selected)
-        std::cout << "  Goal changed: " << next->toString() << std::endl;
+        console << "  Goal changed: " << next->toString() << std::endl;
     return next;
 }
 
@@ -193,9 +195,9 @@ void Ant::onDirectGuiEvent(const sf::Event& event)
         return;
     selected = true;
     selectionClock.restart();
-    std::cout << "Ant " << id.toString() << " selected" << std::endl;
-    std::cout << "  Hunger: " << hunger.level << "% | " << (dead ? "Is Dead" : "Is Alive") << std::endl;
-    std::cout << "  Current Goal: " << goal->toString() << std::endl;
+    console << "Ant " << id.toString() << " selected" << std::endl;
+    console << "  Hunger: " << hunger.level << "% | " << (dead ? "Is Dead" : "Is Alive") << std::endl;
+    console << "  Current Goal: " << goal->toString() << std::endl;
     if (!dead)
         setCurrentImage(selectedImage);
 }
@@ -205,7 +207,7 @@ void Ant::onGuiEvent(const sf::Event& event)
     if (event.type != sf::Event::MouseButtonReleased || !selected)
         return;
     // The release that selected the ant arrives here too, right after.
-    if (selectionClock.getElapsedTime().asMilliseconds() <= 300)
+    if (selectionClock.getElapsedTime().asMilliseconds() <= settings::reselectGuardMilliseconds)
         return;
     selected = false;
     if (dead)

@@ -8,7 +8,6 @@
 #include "gui/Button.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/System/Clock.hpp>
 
 #include <memory>
 
@@ -32,8 +31,9 @@ public:
 
     // The first ant loads the ants' images, as real textures when
     // `withTextures` (a program with a window) or as their sizes alone.
+    // The ant, its goals and its button part print to `console` and read `clock`.
     Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode,
-        bool withTextures = false);
+        bool withTextures = false, std::ostream& console = std::cout, const Clock& clock = Clock::real());
     ~Ant() override;
 
     void update(std::uint32_t tick, GenericPercept& percept) override;
@@ -68,7 +68,7 @@ public:
     RingBuffer<Node*, 4> foodMemory;
     AntHome* home;
     PathFinder* pathFinder;
-    sf::Clock selectionClock;
+    Stopwatch selectionClock;
     sf::Sprite selectedImage;
     sf::Sprite deadImage;
     sf::Sprite foodImage;

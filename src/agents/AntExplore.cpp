@@ -4,8 +4,6 @@
 #include "path/PathFinder.hpp"
 #include "world/Node.hpp"
 
-#include <iostream>
-
 namespace orvik
 {
 AntExplore::AntExplore() : AntGoal("AntExplore")
@@ -20,9 +18,9 @@ void AntExplore::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
     {
         // Only on the first update: an emptied path ends the goal below.
         Node* destination = ant.pathFinder->getRandomNode(*ant.currentNode);
-        path = PathFinder::findPath(ant.currentNode, destination, PathFinder::euclideanDistance, false);
+        path = PathFinder::findPath(ant.currentNode, destination, PathFinder::euclideanDistance, false, ant.console);
         if (verbose)
-            std::cout << "Target: " << destination->row << "," << destination->column << std::endl;
+            ant.console << "Target: " << destination->row << "," << destination->column << std::endl;
         if (path.empty())
             complete = true;
         else

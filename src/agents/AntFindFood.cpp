@@ -48,7 +48,7 @@ void AntFindFood::takeStep(Ant& ant)
         {
             destination = ant.pathFinder->getRandomNode(*ant.currentNode);
         }
-        path = PathFinder::findPath(ant.currentNode, destination, PathFinder::manhattanDistance, false);
+        path = PathFinder::findPath(ant.currentNode, destination, PathFinder::manhattanDistance, false, ant.console);
         if (path.empty())
             return;
     }

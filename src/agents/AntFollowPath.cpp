@@ -4,28 +4,26 @@
 #include "path/PathFinder.hpp"
 #include "world/Node.hpp"
 
-#include <iostream>
-
 namespace orvik
 {
 AntFollowPath::AntFollowPath(Ant& agent, Node* destination, bool traceOn)
     : AntGoal("AntFollowPath"), verbose(traceOn)
 {
-    path = PathFinder::findPath(agent.currentNode, destination, PathFinder::euclideanDistance, false);
+    path = PathFinder::findPath(agent.currentNode, destination, PathFinder::euclideanDistance, false, agent.console);
     if (path.empty())
     {
         complete = true;
         if (verbose)
-            std::cout << "Unable to calculate path from " << agent.currentNode->toString() << " to "
+            agent.console << "Unable to calculate path from " << agent.currentNode->toString() << " to "
                       << destination->toString() << std::endl;
         return;
     }
     if (verbose)
     {
         // No line end: the next trace continues this line.
-        std::cout << "Path: ";
+        agent.console << "Path: ";
         for (const Node* node : path)
-            std::cout << " " << node->toString();
+            agent.console << " " << node->toString();
     }
     subgoal.emplace(agent, path.front(), verbose);
 }

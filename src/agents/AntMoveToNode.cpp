@@ -1,28 +1,23 @@
 #include "agents/AntMoveToNode.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/Settings.hpp"
 #include "path/PathFinder.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <iostream>
 
 namespace orvik
 {
-namespace
-{
-constexpr std::uint32_t pheromoneMark = 10;
-constexpr std::uint32_t pheromoneStep = 2;
-} // namespace
-
 AntMoveToNode::AntMoveToNode(Ant& agent, Node* moveTarget, bool traceOn)
     : AntGoal("AntMoveToNode"), verbose(traceOn), target(moveTarget)
 {
     faceTarget(agent);
     if (verbose)
-        std::cout << "target: (" << target->row << "," << target->column << "); " << target->x << "," << target->y
+        agent.console << "target: (" << target->row << "," << target->column << "); " << target->x << "," << target->y
                   << "px" << std::endl;
 }
 
@@ -33,7 +28,7 @@ void AntMoveToNode::faceTarget(Ant& agent)
     const float dy = targetY - agent.position.y;
     const auto angle = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
     if (verbose)
-        std::cout << "Angle: " << angle << std::endl;
+        agent.console << "Angle: " << angle << std::endl;
     const float degrees = angle * 180.0f / 3.1415927f;
     for (sf::Sprite* image : {agent.currentImage, agent.defaultImage.get(), agent.onClickImage.get(),
                               agent.onHoverImage.get()})
@@ -66,11 +61,12 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
     // NaN fails the comparisons and leaves the answer to the exact test.
     const sf::Vector2f position = agent.position;
     const float slack = 1.0f + (std::fabs(position.x) + std::fabs(position.y) + agent.imageReach) * 1e-5f;
-    const float farther = std::max(agent.imageReach + 3, std::fabs(agent.speed)) + slack;
+    const float farther = std::max(agent.imageReach + settings::nodeSquareHalfSide, std::fabs(agent.speed)) + slack;
     if (std::fabs(targetX - position.x) > farther || std::fabs(targetY - position.y) > farther)
         return false;
 
-    const sf::FloatRect arrivalRect(targetX - 3, targetY - 3, 6, 6);
+    const float half = settings::nodeSquareHalfSide;
+    const sf::FloatRect arrivalRect(targetX - half, targetY - half, 2 * half, 2 * half);
     const sf::FloatRect bounds = agent.getBounds();
     if (bounds.width == 0 && bounds.height == 0)
     {
@@ -86,6 +82,8 @@ void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
 {
     if (positionOf != target)
         rememberTargetPosition();
+    // The remembered position stands for the node's only while nodes never move.
+    assert(targetX == static_cast<float>(target->x) && targetY == static_cast<float>(target->y));
     if (!hasArrived(agent))
     {
         const float y = agent.direction.y * agent.speed + agent.position.y;
@@ -111,8 +109,8 @@ void AntMoveToNode::arrive(Ant& agent, std::uint32_t tick)
         {
             if (!edge->getOtherNode(*agent.currentNode))
                 continue;
-            while (edge->pheromone < pheromoneMark)
-                edge->pheromone += pheromoneStep;
+            while (edge->pheromone < settings::pheromoneMark)
+                edge->pheromone += settings::pheromoneMarkStep;
             edge->pheromoneFrom = agent.currentNode;
             edge->pheromoneTick = tick;
             break;
@@ -121,7 +119,7 @@ void AntMoveToNode::arrive(Ant& agent, std::uint32_t tick)
     // The ant stays where its last step ended, short of the node's centre.
     agent.currentNode = target;
     if (verbose)
-        std::cout << "Reached node" << std::endl;
+        agent.console << "Reached node" << std::endl;
 }
 
 void AntMoveToNode::drawRoute(Canvas& canvas, const Node* startNode) const

@@ -2,28 +2,29 @@
 
 #include "app/Console.hpp"
 #include "app/SeedInput.hpp"
+#include "common/Settings.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
-#include <iostream>
-
 namespace orvik
 {
-AiSimApp::AiSimApp(std::istream& input)
-    : simulator(guiEventManager), viewManager(guiEventManager), background(sf::Vector2f(3100.0f, 3100.0f)),
-      seedInput(input)
+AiSimApp::AiSimApp(std::istream& input, std::ostream& consoleSink)
+    : simulator(guiEventManager, consoleSink), viewManager(guiEventManager),
+      background(sf::Vector2f(static_cast<float>(settings::fieldSize), static_cast<float>(settings::fieldSize))),
+      seedInput(input), console(consoleSink)
 {
     simulator.painter = &painter;
     backgroundTexture.loadFromFile(ImageFolder::pathOf(backgroundFile));
     backgroundTexture.setRepeated(true);
-    background.setTextureRect(sf::IntRect(0, 0, 3100, 3100));
+    const auto side = static_cast<int>(settings::fieldSize);
+    background.setTextureRect(sf::IntRect(0, 0, side, side));
     background.setTexture(&backgroundTexture, false);
 }
 
 void AiSimApp::setup()
 {
-    std::cout << "Seed: " << std::flush;
+    console << "Seed: " << std::flush;
     seedRandom(readSeed(seedInput));
 
     auto newWorld = std::make_unique<RandomWorld>();
@@ -31,8 +32,8 @@ void AiSimApp::setup()
     newWorld->withTextures = true;
     world = newWorld.get();
 
-    std::cout << std::endl;
-    printCommands();
+    console << std::endl;
+    printCommands(console);
 
     window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
     window.setFramerateLimit(130);
@@ -40,7 +41,7 @@ void AiSimApp::setup()
     viewManager.attach(window);
 
     simulator.setWorld(std::move(newWorld));
-    printWorldSummary(*world);
+    printWorldSummary(*world, console);
 }
 
 bool AiSimApp::update()
@@ -112,7 +113,7 @@ bool AiSimApp::handleKeyRelease(const sf::Event& event, sf::RenderWindow& target
         showBackground = !showBackground;
         break;
     case sf::Keyboard::Slash:
-        printCommands();
+        printCommands(console);
         break;
     case sf::Keyboard::Escape:
         targetWindow.close();

@@ -12,7 +12,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Clock.hpp>
 
-#include <istream>
+#include <iostream>
 
 namespace orvik
 {
@@ -26,8 +26,9 @@ class AiSimApp : public App
 public:
     static constexpr const char* backgroundFile = "grass1 - stylized.jpg";
 
-    // `seedInput` is where the seed is read from (standard input in the program).
-    explicit AiSimApp(std::istream& seedInput);
+    // `seedInput` is where the seed is read from (standard input in the
+    // program); everything the program prints goes to `console`.
+    explicit AiSimApp(std::istream& seedInput, std::ostream& console = std::cout);
 
     void setup() override;
     bool update() override;
@@ -49,6 +50,7 @@ public:
 
 private:
     std::istream& seedInput;
+    std::ostream& console;
 };
 } // namespace orvik
 

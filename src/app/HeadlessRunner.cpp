@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -131,23 +130,18 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
 
 int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFile, std::ostream* plotFile)
 {
-    // `out` may be std::cout itself, which is about to be silenced: keep
-    // writing to the buffer it has now.
+    // A stream of its own on `out`'s buffer: its number format stays here.
     std::ostream report(out.rdbuf());
+    // What the simulation prints; only generation's lines are passed on.
     std::ostringstream console;
     // The graphics library explains failed image loads that the objects
     // loading them report anyway.
     std::ostringstream graphicsLog;
     struct Restore
     {
-        std::streambuf* console;
         std::streambuf* graphics;
-        ~Restore()
-        {
-            std::cout.rdbuf(console);
-            sf::err().rdbuf(graphics);
-        }
-    } restore{std::cout.rdbuf(console.rdbuf()), sf::err().rdbuf(graphicsLog.rdbuf())};
+        ~Restore() { sf::err().rdbuf(graphics); }
+    } restore{sf::err().rdbuf(graphicsLog.rdbuf())};
 
     const bool reporting = !options.quiet && !options.csvToStandardOutput();
     std::ostream* csv = options.csvToStandardOutput() ? &report : csvFile;
@@ -155,7 +149,7 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFi
     seedRandom(options.seed);
     // The event manager outlives the simulator: ants unregister from it.
     GuiEventManager events;
-    Simulator simulator(events);
+    Simulator simulator(events, console);
     simulator.printStatistics = false;
     try
     {
@@ -171,11 +165,7 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFi
     forwardDiagnostics(console.str(), err);
 
     if (reporting)
-    {
-        std::cout.rdbuf(report.rdbuf());
-        printWorldSummary(*simulator.world);
-        std::cout.rdbuf(console.rdbuf());
-    }
+        printWorldSummary(*simulator.world, report);
     if (csv)
         *csv << ColonySnapshot::csvHeader() << '\n';
 

@@ -1,6 +1,7 @@
 #ifndef ORVIK_VIEW_MANAGER_HPP
 #define ORVIK_VIEW_MANAGER_HPP
 
+#include "common/Settings.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "gui/GuiEventObserver.hpp"
 
@@ -25,8 +26,8 @@ public:
     void handleKeyPress(const sf::Event& event);
 
     Poco::UUID id;
-    std::uint32_t worldWidth = 3100;
-    std::uint32_t worldHeight = 3100;
+    std::uint32_t worldWidth = settings::fieldSize;
+    std::uint32_t worldHeight = settings::fieldSize;
     sf::View view;
     sf::RenderTarget* window = nullptr;
 

@@ -1,11 +1,13 @@
 #include "gui/Button.hpp"
 
+#include "common/Settings.hpp"
+
 #include <Poco/UUIDGenerator.h>
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <iostream>
 
 namespace orvik
 {
@@ -14,12 +16,14 @@ namespace
 // Origins sit slightly right of and below the centre; images turn about that point.
 sf::Vector2f offCentreOrigin(const sf::FloatRect& bounds)
 {
-    return sf::Vector2f(static_cast<float>(bounds.width / 1.9), static_cast<float>(bounds.height / 1.9));
+    return sf::Vector2f(static_cast<float>(bounds.width / settings::imageOriginDivisor),
+                        static_cast<float>(bounds.height / settings::imageOriginDivisor));
 }
 } // namespace
 
-Button::Button(GuiEventManager& manager)
-    : guiEventManager(manager), id(Poco::UUIDGenerator::defaultGenerator().createRandom())
+Button::Button(GuiEventManager& manager, std::ostream& consoleSink, const Clock& timeSource)
+    : guiEventManager(manager), console(consoleSink), id(Poco::UUIDGenerator::defaultGenerator().createRandom()),
+      hoverClock(timeSource), clickClock(timeSource)
 {
     guiEventManager.addDirectClickObserver(*this);
     guiEventManager.addMouseMoveObserver(*this);
@@ -48,14 +52,15 @@ const Button::BoundsTerms& Button::boundsTerms() const
     const sf::Sprite& image = *currentImage;
     const float rotation = image.getRotation();
     if (fixedImageShapes && terms.image == &image && terms.rotation == rotation)
+    {
+        assert(termsFitShape(image) && "an image changed its shape while fixedImageShapes was set");
+        return terms;
+    }
+    if (terms.image == &image && terms.rotation == rotation && termsFitShape(image))
         return terms;
     const sf::Vector2f origin = image.getOrigin();
     const sf::Vector2f scale = image.getScale();
     const sf::FloatRect local = image.getLocalBounds();
-    if (terms.image == &image && terms.rotation == rotation && terms.originX == origin.x &&
-        terms.originY == origin.y && terms.scaleX == scale.x && terms.scaleY == scale.y &&
-        terms.width == local.width && terms.height == local.height)
-        return terms;
 
     // The single-precision steps of sf::Transformable::getTransform and
     // sf::Transform::transformRect, split where the position comes in.
@@ -85,6 +90,15 @@ const Button::BoundsTerms& Button::boundsTerms() const
     terms.width = local.width;
     terms.height = local.height;
     return terms;
+}
+
+bool Button::termsFitShape(const sf::Sprite& image) const
+{
+    const sf::Vector2f origin = image.getOrigin();
+    const sf::Vector2f scale = image.getScale();
+    const sf::FloatRect local = image.getLocalBounds();
+    return terms.originX == origin.x && terms.originY == origin.y && terms.scaleX == scale.x &&
+           terms.scaleY == scale.y && terms.width == local.width && terms.height == local.height;
 }
 
 sf::FloatRect Button::getBounds() const
@@ -139,7 +153,7 @@ void Button::onDirectGuiEvent(const sf::Event& event)
         {
             currentImage = onClickImage.get();
             clickClock.restart();
-            std::cout << "Button: onDirectGuiEvent: currentImage = onClickImage.get();" << std::endl;
+            console << "Button: onDirectGuiEvent: currentImage = onClickImage.get();" << std::endl;
         }
     }
     else if (event.type == sf::Event::MouseMoved)
@@ -148,7 +162,7 @@ void Button::onDirectGuiEvent(const sf::Event& event)
         {
             currentImage = onHoverImage.get();
             hoverClock.restart();
-            std::cout << "Button: onDirectGuiEvent: currentImage = onHoverImage.get()" << std::endl;
+            console << "Button: onDirectGuiEvent: currentImage = onHoverImage.get()" << std::endl;
         }
     }
 }
@@ -168,7 +182,7 @@ void Button::onGuiEvent(const sf::Event& event)
         (clickExpired() && currentImage == onClickImage.get()))
     {
         currentImage = defaultImage.get();
-        std::cout << "Button: onGuiEvent: currentImage = defaultImage.get()" << std::endl;
+        console << "Button: onGuiEvent: currentImage = defaultImage.get()" << std::endl;
     }
 }
 
@@ -212,11 +226,13 @@ void Button::resetImage(const sf::Vector2f& imagePosition, float rotation)
 
 bool Button::hoverExpired() const
 {
-    return currentImage && currentImage == onHoverImage.get() && hoverClock.getElapsedTime().asMilliseconds() > 200;
+    return currentImage && currentImage == onHoverImage.get() &&
+           hoverClock.getElapsedTime().asMilliseconds() > settings::hoverImageMilliseconds;
 }
 
 bool Button::clickExpired() const
 {
-    return currentImage && currentImage == onClickImage.get() && clickClock.getElapsedTime().asMilliseconds() > 300;
+    return currentImage && currentImage == onClickImage.get() &&
+           clickClock.getElapsedTime().asMilliseconds() > settings::clickImageMilliseconds;
 }
 } // namespace orvik

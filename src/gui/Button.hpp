@@ -1,6 +1,7 @@
 #ifndef ORVIK_BUTTON_HPP
 #define ORVIK_BUTTON_HPP
 
+#include "common/Clock.hpp"
 #include "gui/DirectGuiEventObserver.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "gui/GuiEventObserver.hpp"
@@ -9,9 +10,9 @@
 
 #include <Poco/UUID.h>
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/System/Clock.hpp>
 #include <boost/noncopyable.hpp>
 
+#include <iostream>
 #include <memory>
 
 namespace orvik
@@ -26,7 +27,9 @@ class Button : private boost::noncopyable,
                public Observer<sf::Vector2f>
 {
 public:
-    explicit Button(GuiEventManager& guiEventManager);
+    // Trace lines go to `console`; the image expiry reads `clock`.
+    explicit Button(GuiEventManager& guiEventManager, std::ostream& console = std::cout,
+                    const Clock& clock = Clock::real());
     ~Button() override;
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
@@ -47,13 +50,14 @@ public:
     bool clickExpired() const;
 
     GuiEventManager& guiEventManager;
+    std::ostream& console;
     Poco::UUID id;
     sf::Sprite* currentImage = nullptr;
     std::unique_ptr<sf::Sprite> defaultImage;
     std::unique_ptr<sf::Sprite> onClickImage;
     std::unique_ptr<sf::Sprite> onHoverImage;
-    sf::Clock hoverClock;
-    sf::Clock clickClock;
+    Stopwatch hoverClock;
+    Stopwatch clickClock;
     // Set by an owner whose images, once set up, only move, turn and change
     // colour: the bounds then need to be worked out afresh only when the image
     // or its rotation changes, not re-checked on every call.
@@ -71,6 +75,8 @@ private:
         float shiftX = 0, shiftY = 0;
     };
     const BoundsTerms& boundsTerms() const;
+    // Whether `image`'s origin, scale and size are those the terms were worked out for.
+    bool termsFitShape(const sf::Sprite& image) const;
 
     mutable BoundsTerms terms;
 };

@@ -2,8 +2,6 @@
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <iostream>
-
 namespace orvik
 {
 bool SharedImage::load(const std::string& path, bool withTexture)
@@ -31,7 +29,7 @@ void SharedImage::applyTo(sf::Sprite& sprite) const
 }
 
 void SharedImage::loadUntilLoaded(SharedImage*& image, bool& loaded, const std::string& path,
-                                  const std::string& failurePrefix, bool withTexture)
+                                  const std::string& failurePrefix, bool withTexture, std::ostream& console)
 {
     if (loaded)
         return;
@@ -40,7 +38,7 @@ void SharedImage::loadUntilLoaded(SharedImage*& image, bool& loaded, const std::
     if (image->load(path, withTexture))
         loaded = true;
     else
-        std::cout << failurePrefix << path << std::endl;
+        console << failurePrefix << path << std::endl;
 }
 
 void SharedImage::placeCentred(sf::Sprite& sprite, float x, float y) const

@@ -6,6 +6,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace orvik
@@ -29,9 +30,9 @@ public:
 
     // For images that every new object tries again until one load succeeds:
     // creates `image` on first use, loads it unless `loaded`, and prints
-    // `failurePrefix` and the path on the console when loading fails.
+    // `failurePrefix` and the path on `console` when loading fails.
     static void loadUntilLoaded(SharedImage*& image, bool& loaded, const std::string& path,
-                                const std::string& failurePrefix, bool withTexture);
+                                const std::string& failurePrefix, bool withTexture, std::ostream& console);
 
     // Centres the sprite on a node position, showing the whole image.
     void placeCentred(sf::Sprite& sprite, float x, float y) const;

@@ -2,6 +2,7 @@
 
 #include "world/Node.hpp"
 
+#include <cassert>
 #include <limits>
 
 namespace orvik
@@ -95,6 +96,9 @@ bool PathCache::find(Node* start, Node* end, Path& path) const
     path.clear();
     // Decoded against the start node it was stored with: the route's own nodes.
     found->second.appendTo(path);
+    // Offsets decode to the right nodes only while the route's nodes lie in
+    // one array that has not moved since the route was stored.
+    assert(path.empty() || path.back()->sameCell(*end));
     return true;
 }
 

@@ -54,6 +54,13 @@ private:
 
 using Frontier = std::vector<Record>;
 
+// What a step to a neighbour costs: `current`'s cost plus the weight of the
+// edge taken. Both searches read weights through this alone.
+float costThrough(const PathNode& current, const Edge& edge)
+{
+    return current.cost + edge.weight;
+}
+
 void push(Frontier& frontier, Record record)
 {
     frontier.push_back(std::move(record));
@@ -62,20 +69,21 @@ void push(Frontier& frontier, Record record)
 
 // Expands `current` over every one of its edges, as the console trace shows it.
 void traceNeighbours(const Record& current, const Node& end, PathFinder::DistanceFunction distance,
-                     Frontier& frontier, const std::pmr::polymorphic_allocator<PathNode>& records, NodeSet& visited)
+                     Frontier& frontier, const std::pmr::polymorphic_allocator<PathNode>& records, NodeSet& visited,
+                     std::ostream& console)
 {
     for (const std::shared_ptr<Edge>& edge : current->node->edges)
     {
         Node* neighbour = edge->getOtherNode(*current->node);
-        std::cout << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
+        console << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
         const bool found = visited.contains(neighbour);
         const float h = distance(*neighbour, end);
-        const float g = current->cost + edge->weight;
-        std::cout << "|---current node cost: " << (g + h) << std::endl;
-        std::cout << "|---found: " << (found ? 1 : 0) << std::endl;
+        const float g = costThrough(*current, *edge);
+        console << "|---current node cost: " << (g + h) << std::endl;
+        console << "|---found: " << (found ? 1 : 0) << std::endl;
         if (found)
             continue;
-        std::cout << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
+        console << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
         push(frontier, std::allocate_shared<PathNode>(records, neighbour, current, g, h));
         visited.insert(neighbour);
     }
@@ -89,6 +97,14 @@ Path buildPath(const PathNode* goal, const Node& start)
     return path;
 }
 } // namespace
+
+struct PathFinder::SearchWorkspace
+{
+    NodeSet visited;
+    RecordArena records;
+};
+
+PathFinder::SearchWorkspace PathFinder::workspace;
 
 PathFinder::PathFinder(std::vector<Node>& worldNodes) : nodes(worldNodes)
 {
@@ -147,12 +163,12 @@ Node* PathFinder::getRandomNode(const Node& excluded)
     }
 }
 
-Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, bool debugOutput)
+Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, bool debugOutput, std::ostream& console)
 {
     if (debugOutput)
     {
-        std::cout << "start node: " << start->row << "," << start->column << std::endl;
-        std::cout << "end node: " << end->row << "," << end->column << std::endl;
+        console << "start node: " << start->row << "," << start->column << std::endl;
+        console << "end node: " << end->row << "," << end->column << std::endl;
     }
 
     PathCache& cache = pathCache();
@@ -160,16 +176,14 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
     if (cache.find(start, end, path))
     {
         if (debugOutput)
-            std::cout << "+path found in map; returning" << std::endl;
+            console << "+path found in map; returning" << std::endl;
         return path;
     }
 
-    // One table serves every search: the simulation runs on one thread.
-    static NodeSet visited;
+    NodeSet& visited = workspace.visited;
     visited.clear();
     visited.insert(start);
-    static RecordArena arena;
-    const std::pmr::polymorphic_allocator<PathNode> records = arena.startSearch();
+    const std::pmr::polymorphic_allocator<PathNode> records = workspace.records.startSearch();
     Frontier frontier;
     frontier.reserve(256);
     frontier.push_back(std::allocate_shared<PathNode>(records, start, 0.0f, distance(*start, *end)));
@@ -180,12 +194,12 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
         const Record current = std::move(frontier.back());
         frontier.pop_back();
         if (debugOutput)
-            std::cout << std::endl << "popped from frontier: " << current->node->row << "," << current->node->column << std::endl;
+            console << std::endl << "popped from frontier: " << current->node->row << "," << current->node->column << std::endl;
 
         if (current->node->sameCell(*end))
         {
             if (debugOutput)
-                std::cout << "+reached end node; returning" << std::endl;
+                console << "+reached end node; returning" << std::endl;
             path = buildPath(current.get(), *start);
             cache.store(start, end, path);
             return path;
@@ -193,7 +207,7 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
 
         if (debugOutput)
         {
-            traceNeighbours(current, *end, distance, frontier, records, visited);
+            traceNeighbours(current, *end, distance, frontier, records, visited, console);
             continue;
         }
         // Each distinct neighbour once: a second edge to a neighbour always
@@ -204,14 +218,15 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
             Node* neighbour = link.neighbour;
             if (visited.contains(neighbour))
                 continue;
-            push(frontier, std::allocate_shared<PathNode>(records, neighbour, current, current->cost + link.weight,
-                                                          distance(*neighbour, *end)));
+            const float cost = costThrough(*current, *link.edge);
+            const float estimate = distance(*neighbour, *end);
+            push(frontier, std::allocate_shared<PathNode>(records, neighbour, current, cost, estimate));
             visited.insert(neighbour);
         }
     }
 
     if (debugOutput)
-        std::cout << "-no path found; returning" << std::endl;
+        console << "-no path found; returning" << std::endl;
     return Path();
 }
 

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <cstdint>
+#include <iostream>
 #include <unordered_map>
 #include <vector>
 
@@ -31,7 +32,9 @@ public:
     // A random grid position other than `excluded`'s whose node has an edge.
     Node* getRandomNode(const Node& excluded);
 
-    static Path findPath(Node* start, Node* end, DistanceFunction distance, bool debugOutput);
+    // With `debugOutput` the search traces every step on `console`.
+    static Path findPath(Node* start, Node* end, DistanceFunction distance, bool debugOutput,
+                         std::ostream& console = std::cout);
     static float euclideanDistance(const Node& a, const Node& b);
     static float manhattanDistance(const Node& a, const Node& b);
     static void drawPath(sf::RenderTarget& target, sf::RenderStates states, const Path& path, const Node* startNode);
@@ -50,6 +53,13 @@ public:
     std::uint32_t maxColumn = 0;
 
 private:
+    // The scratch memory of a search: the set of visited nodes and the arena
+    // of search records. Worked on by one search at a time (the simulation
+    // runs on one thread) and kept for the next, so a search allocates
+    // almost nothing; what it holds between searches means nothing.
+    struct SearchWorkspace;
+    static SearchWorkspace workspace;
+
     const Node* findNode(std::uint32_t row, std::uint32_t column) const;
 };
 } // namespace orvik

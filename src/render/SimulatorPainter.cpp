@@ -1,6 +1,7 @@
 #include "render/SimulatorPainter.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/Settings.hpp"
 #include "sim/Simulator.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
@@ -73,11 +74,11 @@ void SimulatorPainter::paintPheromones(const World& world, const sf::Transform& 
     {
         for (const std::shared_ptr<Edge>& edge : node.edges)
         {
-            if (edge->pheromone >= 7)
+            if (edge->pheromone >= settings::strongPheromoneLevel)
                 batch.addLine(edge->strongPheromoneLine, transform);
-            else if (edge->pheromone >= 4)
+            else if (edge->pheromone >= settings::mediumPheromoneLevel)
                 batch.addLine(edge->mediumPheromoneLine, transform);
-            else if (edge->pheromone >= 1)
+            else if (edge->pheromone >= settings::weakPheromoneLevel)
                 batch.addLine(edge->weakPheromoneLine, transform);
         }
     }

@@ -1,13 +1,14 @@
 #ifndef ORVIK_SIMULATOR_HPP
 #define ORVIK_SIMULATOR_HPP
 
+#include "common/Clock.hpp"
 #include "world/World.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
-#include <SFML/System/Clock.hpp>
 #include <boost/noncopyable.hpp>
 
 #include <cstdint>
+#include <iostream>
 #include <memory>
 
 namespace orvik
@@ -26,7 +27,11 @@ public:
     static constexpr std::uint32_t speedStep = 10;
     static constexpr std::uint32_t decayInterval = 100;
 
-    explicit Simulator(GuiEventManager& guiEventManager);
+    // Everything the simulation prints goes to `console`: its own messages and
+    // those of the world it runs. Tick pacing and statistics read `clock`,
+    // which the world's ants and buttons are given too.
+    explicit Simulator(GuiEventManager& guiEventManager, std::ostream& console = std::cout,
+                       const Clock& clock = Clock::real());
     ~Simulator() override = default;
 
     void setWorld(std::unique_ptr<World> newWorld);
@@ -49,16 +54,18 @@ public:
     void toggleAntPaths();
 
     GuiEventManager& guiEventManager;
+    std::ostream& console;
+    const Clock& clock;
     bool running = false;
     std::uint32_t ticksPerSecond = 60;
     std::uint32_t tickCount = 0;
-    sf::Clock tickClock;
+    Stopwatch tickClock;
     bool showPheromones = false;
     bool showNavGraph = false;
     bool showDeadAnts = true;
     bool showAntPaths = false;
     std::unique_ptr<World> world;
-    sf::Clock statsClock;
+    Stopwatch statsClock;
     // The headless runner reports on its own and turns the statistics line off.
     bool printStatistics = true;
     // No edge is due to decay before this tick, so the sweep can be skipped
@@ -69,6 +76,9 @@ public:
     std::uint32_t worldSerial = 0;
     // Not owned; set by the program that shows the simulation.
     FramePainter* painter = nullptr;
+    // Where the world's nodes lay when it was generated: everything that points
+    // at them, cached routes included, relies on their never moving.
+    const Node* generatedNodes = nullptr;
 
 private:
     void decayPheromones();

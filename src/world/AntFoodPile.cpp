@@ -12,11 +12,11 @@ namespace orvik
 SharedImage* AntFoodPile::foodPileTexture = nullptr;
 bool AntFoodPile::foodPileTextureLoaded = false;
 
-AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode, bool withTexture)
+AntFoodPile::AntFoodPile(std::uint32_t pileAmount, Node* pileNode, bool withTexture, std::ostream& console)
     : amount(pileAmount), node(pileNode)
 {
     SharedImage::loadUntilLoaded(foodPileTexture, foodPileTextureLoaded, ImageFolder::pathOf(imageFile),
-                                 "Unable to load ant food pile image: ", withTexture);
+                                 "Unable to load ant food pile image: ", withTexture, console);
     foodPileTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
     node->foodPile = this;
 }

@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <cstdint>
+#include <iostream>
 
 namespace orvik
 {
@@ -17,8 +18,9 @@ class AntFoodPile : public sf::Drawable
 {
 public:
     // The first pile to load the pile image gives it a real texture when
-    // `withTexture` (a program with a window).
-    AntFoodPile(std::uint32_t amount, Node* node, bool withTexture = false);
+    // `withTexture` (a program with a window); a pile image that cannot be
+    // loaded is reported on `console`.
+    AntFoodPile(std::uint32_t amount, Node* node, bool withTexture = false, std::ostream& console = std::cout);
     AntFoodPile(const AntFoodPile&) = delete;
     AntFoodPile& operator=(const AntFoodPile&) = delete;
     ~AntFoodPile() override;

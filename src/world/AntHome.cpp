@@ -18,7 +18,7 @@ AntHome::AntHome(Node* hillNode, std::vector<Node>& nodes, World* ownerWorld)
     : node(hillNode), world(ownerWorld), pathFinder(nodes)
 {
     SharedImage::loadUntilLoaded(antHillTexture, antHillTextureLoaded, ImageFolder::pathOf(imageFile),
-                                 "Unable to load ant hill image: ", world->withTextures);
+                                 "Unable to load ant hill image: ", world->withTextures, *world->console);
     antHillTexture->placeCentred(sprite, static_cast<float>(node->x), static_cast<float>(node->y));
 }
 
@@ -32,7 +32,8 @@ void AntHome::spawnAnts()
         count = 1;
     for (std::uint32_t i = 0; i < count; ++i)
         world->ants.push_back(
-            std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node, world->withTextures));
+            std::make_unique<Ant>(*world->guiEventManager, this, &pathFinder, node, world->withTextures,
+                                  *world->console, *world->clock));
     food -= count;
     antsBorn += count;
 }

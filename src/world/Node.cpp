@@ -84,7 +84,7 @@ void Node::link(Edge& edge)
     const bool known = std::any_of(links.begin(), links.end(),
                                    [neighbour](const Link& listed) { return listed.neighbour == neighbour; });
     if (neighbour && !known)
-        links.push_back(Link{neighbour, &edge, edge.weight});
+        links.push_back(Link{neighbour, &edge});
 }
 
 bool Node::hasEdge(const std::shared_ptr<Edge>& edge) const

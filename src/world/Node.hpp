@@ -40,12 +40,12 @@ public:
     bool operator!=(const Node& other) const { return !sameCell(other); }
 
     // A neighbour as route searches and route overlays see it: reached by
-    // `edge`, the first of `edges` that leads there, with that edge's weight.
+    // `edge`, the first of `edges` that leads there. The step's weight is read
+    // from the edge itself, so it can never differ from what the edge says.
     struct Link
     {
         Node* neighbour;
         Edge* edge;
-        float weight;
     };
     const std::vector<Link>& getLinks() const { return links; }
 

@@ -1,6 +1,7 @@
 #include "world/RandomWorld.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/Settings.hpp"
 #include "gui/SharedImage.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
@@ -112,7 +113,7 @@ void RandomWorld::placeFoodPiles()
     {
         const std::uint32_t index = pickFreeNode(maxIndex);
         const auto amount = static_cast<std::uint32_t>(uniformInt(50, 750));
-        foodPiles.push_back(std::make_unique<AntFoodPile>(amount, &nodes[index], withTextures));
+        foodPiles.push_back(std::make_unique<AntFoodPile>(amount, &nodes[index], withTextures, *console));
         occupied.push_back(&nodes[index]);
     }
 }
@@ -149,7 +150,9 @@ void RandomWorld::clearEdgesUnder(const sf::FloatRect& rectangle)
 {
     for (Node& node : nodes)
     {
-        const sf::FloatRect box(static_cast<float>(node.x) - 3, static_cast<float>(node.y) - 3, 6, 6);
+        const float half = settings::nodeSquareHalfSide;
+        const sf::FloatRect box(static_cast<float>(node.x) - half, static_cast<float>(node.y) - half, 2 * half,
+                                2 * half);
         if (!rectangle.intersects(box))
             continue;
         while (!node.edges.empty())
@@ -171,6 +174,7 @@ void RandomWorld::placeAnts(AntHome& hill)
 {
     const std::int32_t count = uniformInt(30, 60);
     for (std::int32_t i = 0; i < count; ++i)
-        ants.push_back(std::make_unique<Ant>(*guiEventManager, &hill, &hill.pathFinder, hill.node, withTextures));
+        ants.push_back(
+            std::make_unique<Ant>(*guiEventManager, &hill, &hill.pathFinder, hill.node, withTextures, *console, *clock));
 }
 } // namespace orvik

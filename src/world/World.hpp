@@ -1,10 +1,12 @@
 #ifndef ORVIK_WORLD_HPP
 #define ORVIK_WORLD_HPP
 
+#include "common/Clock.hpp"
 #include "world/Node.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,10 @@ public:
     // Whether the images of what generation and the hill make get real
     // textures: only a program with a window (a graphics context) asks.
     bool withTextures = false;
+    // Where the world and all it makes (hill, piles, ants) print and read the
+    // time; the simulator hands in its own before generating.
+    std::ostream* console = &std::cout;
+    const Clock* clock = &Clock::real();
     std::vector<Node> nodes;
     std::vector<std::unique_ptr<Ant>> ants;
     std::vector<sf::Sprite> rocks;

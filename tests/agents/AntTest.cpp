@@ -2,7 +2,8 @@
 #include "agents/AntEat.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "path/PathFinder.hpp"
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
+#include "support/FakeClock.hpp"
 #include "support/FakeRenderTarget.hpp"
 #include "support/SyntheticEvents.hpp"
 #include "support/WorldFixture.hpp"
@@ -13,18 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <random>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace orvik;
-using orvik::fixtures::CoutCapture;
+using orvik::fixtures::ConsoleCapture;
+using orvik::fixtures::FakeClock;
 
 namespace
 {
@@ -90,7 +90,7 @@ protected:
     // An ant with its initial goal, as the hill makes it.
     std::unique_ptr<Ant> makeForager(std::size_t node = 0)
     {
-        return std::make_unique<Ant>(events, nullptr, finder.get(), &nodes[node]);
+        return std::make_unique<Ant>(events, nullptr, finder.get(), &nodes[node], false, console, clock);
     }
 
     // An ant whose top-level goal records its ticks and completes at `finishAt`.
@@ -105,8 +105,10 @@ protected:
 
     void releaseOn(const Node& node) { release(node.x, node.y); }
 
-    static void waitPastSelectionGuard() { std::this_thread::sleep_for(std::chrono::milliseconds(350)); }
+    void waitPastSelectionGuard() { clock.advance(sf::milliseconds(301)); }
 
+    ConsoleCapture console;
+    FakeClock clock;
     GuiEventManager events;
     std::vector<Node> nodes;
     std::unique_ptr<PathFinder> finder;
@@ -144,7 +146,7 @@ TEST_F(AntOnGraph, HungerRisesOnlyWhenDueAndTheAntStarvesAtTheFirstDueTimeAfterO
     seedRandom(7);
     std::unique_ptr<Ant> ant = makeIdleAnt();
     ant->selected = true;
-    CoutCapture out;
+    ConsoleCapture& out = console;
     std::string expected;
 
     ant->update(0, percept);
@@ -286,7 +288,7 @@ TEST_F(AntOnGraph, CompletedGoalIsReplacedInTheNextTickAndReportedForASelectedAn
 
         seedRandom(c.choiceDraw == 0 ? 11u : seedWhoseFirstDrawIs(1, 100, c.choiceDraw));
         const std::mt19937 before = randomEngine;
-        CoutCapture out;
+        ConsoleCapture& out = console;
         ant->update(11, percept);
         EXPECT_EQ(out.take(), c.line) << c.level;
         EXPECT_EQ(randomEngine == before, c.choiceDraw == 0) << c.level;
@@ -304,7 +306,7 @@ TEST_F(AntOnGraph, CompletedGoalIsReplacedInTheNextTickAndReportedForASelectedAn
 TEST_F(AntOnGraph, ReleaseOverTheAntSelectsItAndPrintsItsState)
 {
     std::unique_ptr<Ant> ant = makeForager();
-    CoutCapture out;
+    ConsoleCapture& out = console;
 
     // A move over the ant and a release beside it select nothing.
     events.handleEvent(events::move(nodes[0].x, nodes[0].y), target);
@@ -328,12 +330,14 @@ TEST_F(AntOnGraph, ReleaseWithin300msKeepsTheSelectionALaterOneDeselects)
 {
     std::unique_ptr<Ant> first = makeForager(0);
     std::unique_ptr<Ant> second = makeForager(1);
-    CoutCapture out;
+    ConsoleCapture& out = console;
 
     releaseOn(nodes[0]);
     ASSERT_TRUE(first->selected);
     out.take();
     releaseOn(nodes[0]);
+    release(600, 600);
+    clock.advance(sf::milliseconds(300));
     release(600, 600);
     EXPECT_TRUE(first->selected);
     EXPECT_EQ(out.take(), "");
@@ -343,7 +347,7 @@ TEST_F(AntOnGraph, ReleaseWithin300msKeepsTheSelectionALaterOneDeselects)
     EXPECT_EQ(first->currentImage, &first->selectedImage);
 
     // Clicking another ant later selects it and deselects the first in one event.
-    waitPastSelectionGuard();
+    clock.advance(sf::milliseconds(1));
     releaseOn(nodes[1]);
     EXPECT_TRUE(second->selected);
     EXPECT_FALSE(first->selected);
@@ -365,7 +369,7 @@ TEST_F(AntOnGraph, SelectingADeadAntReportsItDeadAndKeepsTheGreyImage)
 {
     std::unique_ptr<Ant> ant = makeForager();
     ant->die();
-    CoutCapture out;
+    ConsoleCapture& out = console;
     releaseOn(nodes[0]);
     EXPECT_TRUE(ant->selected);
     EXPECT_EQ(out.take(), selectionLines(*ant, "Is Dead", "AntForage | Subgoal: AntFindFood"));
@@ -377,7 +381,7 @@ TEST_F(AntOnGraph, OneReleaseSelectsEveryAntUnderTheCursor)
     std::unique_ptr<Ant> first = makeForager(0);
     std::unique_ptr<Ant> second = makeForager(0);
     std::unique_ptr<Ant> elsewhere = makeForager(2);
-    CoutCapture out;
+    ConsoleCapture& out = console;
     releaseOn(nodes[0]);
     EXPECT_TRUE(first->selected);
     EXPECT_TRUE(second->selected);
@@ -411,7 +415,7 @@ TEST_F(AntOnGraph, AntLeavesEveryObserverListWhenDestroyed)
     EXPECT_EQ(events.directClickObservers, std::vector<DirectGuiEventObserver*>{staying.get()});
 
     // A release after the ant has gone reaches only the one still alive.
-    CoutCapture out;
+    ConsoleCapture& out = console;
     releaseOn(nodes[0]);
     EXPECT_EQ(out.take(), selectionLines(*staying, "Is Alive", "AntForage | Subgoal: AntFindFood"));
 }

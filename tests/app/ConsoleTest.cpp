@@ -1,17 +1,17 @@
 #include "app/Console.hpp"
 
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace orvik;
-using orvik::fixtures::CoutCapture;
+using orvik::fixtures::ConsoleCapture;
 
 TEST(Console, CommandListIsPrintedBetweenEmptyLines)
 {
-    CoutCapture out;
-    printCommands();
+    ConsoleCapture out;
+    printCommands(out);
     EXPECT_EQ(out.take(), "\n"
                           "Simulation Commands\n"
                           "-------------------\n"
@@ -33,8 +33,8 @@ TEST(Console, CommandListIsPrintedBetweenEmptyLines)
 TEST(Console, WorldSummaryNamesHillRowAndColumnPilesAndAnts)
 {
     fixtures::SeededSimulation sim(42);
-    CoutCapture out;
-    printWorldSummary(sim.world());
+    ConsoleCapture out;
+    printWorldSummary(sim.world(), out);
     EXPECT_EQ(out.take(), "\n"
                           "Ant hill location: (27,29)\n"
                           "Number of food piles: 11\n"

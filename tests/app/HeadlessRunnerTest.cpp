@@ -315,7 +315,10 @@ TEST(HeadlessRunner, ClockDrivenTicksMatchDirectTicks)
     fixtures::SeededSimulation clocked(7);
     clocked.simulator.ticksPerSecond = 120;
     while (clocked.simulator.tickCount < 300)
+    {
+        clocked.clock.advance(sf::milliseconds(3));
         clocked.simulator.update();
+    }
     EXPECT_TRUE(digest(clocked.world()) == expected);
 }
 

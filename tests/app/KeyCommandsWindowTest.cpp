@@ -1,7 +1,7 @@
 #include "app/AiSimApp.hpp"
 
 #include "app/Console.hpp"
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
 #include "support/SyntheticEvents.hpp"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace orvik;
-using orvik::fixtures::CoutCapture;
+using orvik::fixtures::ConsoleCapture;
 
 namespace
 {
@@ -44,18 +44,18 @@ std::ostream& operator<<(std::ostream& out, const CommandState& s)
 
 std::string commandList()
 {
-    CoutCapture out;
-    printCommands();
+    ConsoleCapture out;
+    printCommands(out);
     return out.take();
 }
 
 class KeyCommands : public testing::Test
 {
 protected:
-    KeyCommands() : seedInput("42\n"), app(seedInput)
+    KeyCommands() : seedInput("42\n"), app(seedInput, console)
     {
-        CoutCapture out;
         app.setup();
+        console.take();
     }
 
     CommandState state() const
@@ -68,6 +68,7 @@ protected:
     bool send(const sf::Event& event) { return app.handleKeyRelease(event, app.window, app.simulator); }
 
     std::istringstream seedInput;
+    ConsoleCapture console;
     AiSimApp app;
 };
 } // namespace
@@ -119,7 +120,8 @@ TEST_F(KeyCommands, EachReleasedKeyRunsItsCommandAndPrintsItsLine)
 
     CommandState expected = state();
     ASSERT_EQ(expected, (CommandState{true, 60, false, false, false, true, true}));
-    CoutCapture out;
+    ConsoleCapture& out = console;
+    out.take();
     for (const Step& step : steps)
     {
         EXPECT_TRUE(send(events::keyRelease(step.code, step.shift))) << step.code;
@@ -137,7 +139,8 @@ TEST_F(KeyCommands, OnlyKeyReleasesAreCommands)
                                 events::wheel(1, 10, 10)};
 
     const CommandState before = state();
-    CoutCapture out;
+    ConsoleCapture& out = console;
+    out.take();
     for (const sf::Event& event : events)
         EXPECT_TRUE(send(event)) << event.type;
     EXPECT_EQ(out.take(), "");
@@ -148,7 +151,8 @@ TEST_F(KeyCommands, OnlyKeyReleasesAreCommands)
 TEST_F(KeyCommands, EscapeClosesTheWindowAndEndsTheLoop)
 {
     ASSERT_TRUE(app.window.isOpen());
-    CoutCapture out;
+    ConsoleCapture& out = console;
+    out.take();
     EXPECT_FALSE(send(events::keyRelease(sf::Keyboard::Escape)));
     EXPECT_FALSE(app.window.isOpen());
     EXPECT_EQ(out.take(), "");

@@ -1,6 +1,8 @@
 #include "gui/Button.hpp"
 
 #include "app/ViewManager.hpp"
+#include "support/ConsoleCapture.hpp"
+#include "support/FakeClock.hpp"
 #include "support/FakeRenderTarget.hpp"
 #include "world/RandomSource.hpp"
 
@@ -8,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 using namespace orvik;
 using namespace orvik::events;
+using orvik::fixtures::ConsoleCapture;
+using orvik::fixtures::FakeClock;
 using orvik::fixtures::FakeRenderTarget;
 
 namespace
@@ -34,16 +36,14 @@ std::unique_ptr<sf::Sprite> image(int width = 24, int height = 24)
 // Like an ant: a button that also shows a sprite of its own.
 struct MarkedButton : Button
 {
-    explicit MarkedButton(GuiEventManager& events) : Button(events) { marked.setTextureRect(sf::IntRect(0, 0, 30, 30)); }
+    explicit MarkedButton(GuiEventManager& events, std::ostream& console = std::cout, const Clock& clock = Clock::real())
+        : Button(events, console, clock)
+    {
+        marked.setTextureRect(sf::IntRect(0, 0, 30, 30));
+    }
     sf::Sprite marked;
 };
 
-
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // A button with all three images at (100, 100), fed through a real manager.
 struct ButtonEvents : testing::Test
@@ -60,14 +60,18 @@ struct ButtonEvents : testing::Test
     // Dispatches one event and returns what was printed.
     std::string send(const sf::Event& event)
     {
-        testing::internal::CaptureStdout();
+        console.take();
         events.handleEvent(event, target);
-        return testing::internal::GetCapturedStdout();
+        return console.take();
     }
 
+    void wait(int ms) { clock.advance(sf::milliseconds(ms)); }
+
+    ConsoleCapture console;
+    FakeClock clock;
     GuiEventManager events;
     FakeRenderTarget target;
-    Button button{events};
+    Button button{events, console, clock};
 };
 } // namespace
 
@@ -170,10 +174,13 @@ TEST_F(ButtonEvents, HoverImageReturnsToDefaultOnALaterMoveAfter200Ms)
     EXPECT_EQ(send(move(500, 500)), "");
     EXPECT_EQ(button.currentImage, button.onHoverImage.get());
 
-    // Moving over the hover image does not restart its clock: 120 + 130 ms > 200 ms.
-    sleepMs(120);
+    // Moving over the hover image does not restart its clock: 120 + 80 ms is
+    // not more than 200 ms, one more millisecond is.
+    wait(120);
     EXPECT_EQ(send(move(115, 115)), "");
-    sleepMs(130);
+    wait(80);
+    EXPECT_EQ(send(move(500, 500)), "");
+    wait(1);
     // Without a move nothing changes.
     EXPECT_EQ(button.currentImage, button.onHoverImage.get());
     EXPECT_EQ(send(move(500, 500)), defaultLine);
@@ -190,14 +197,17 @@ TEST_F(ButtonEvents, ClickImageReturnsToDefaultOnALaterMoveAfter300Ms)
     EXPECT_EQ(send(move(500, 500)), "");
     EXPECT_EQ(button.currentImage, button.onClickImage.get());
 
-    // A second release does not restart the click clock: 200 + 160 ms > 300 ms.
-    sleepMs(200);
+    // A second release does not restart the click clock: 200 + 100 ms is not
+    // more than 300 ms, one more millisecond is.
+    wait(200);
     EXPECT_EQ(send(release(110, 110)), "");
-    sleepMs(160);
+    wait(100);
+    EXPECT_EQ(send(move(500, 500)), "");
+    EXPECT_EQ(button.currentImage, button.onClickImage.get());
+    wait(1);
     // Only mouse moves bring back the default.
-    testing::internal::CaptureStdout();
     button.onGuiEvent(release(500, 500));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(console.take(), "");
     EXPECT_EQ(button.currentImage, button.onClickImage.get());
 
     EXPECT_EQ(send(move(500, 500)), defaultLine);
@@ -206,12 +216,12 @@ TEST_F(ButtonEvents, ClickImageReturnsToDefaultOnALaterMoveAfter300Ms)
 
 TEST_F(ButtonEvents, ExpiryLeavesADerivedImageAlone)
 {
-    MarkedButton marked(events);
+    MarkedButton marked(events, console, clock);
     marked.defaultImage = image();
     marked.onHoverImage = image();
     marked.onClickImage = image();
     marked.setCurrentImage(marked.marked);
-    sleepMs(350);
+    wait(350);
     EXPECT_FALSE(marked.hoverExpired());
     EXPECT_FALSE(marked.clickExpired());
     EXPECT_EQ(send(move(500, 500)), "");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 using namespace orvik;
 using namespace orvik::events;
@@ -83,7 +84,8 @@ TEST_F(Rendering, AClickLandsWhereTheButtonIsDrawnAfterZoomingAndPanning)
         events.handleEvent(event, canvas);
     ASSERT_EQ(canvas.getView().getCenter(), sf::Vector2f(57, 57));
 
-    Button button(events);
+    std::ostringstream console;
+    Button button(events, console);
     button.defaultImage = std::make_unique<sf::Sprite>(red, sf::IntRect(0, 0, 8, 8));
     button.onClickImage = std::make_unique<sf::Sprite>(green);
     button.currentImage = button.defaultImage.get();
@@ -109,9 +111,9 @@ TEST_F(Rendering, AClickLandsWhereTheButtonIsDrawnAfterZoomingAndPanning)
         for (int x = 0; x < 64; ++x)
         {
             button.currentImage = button.defaultImage.get();
-            testing::internal::CaptureStdout();
+            console.str({});
             events.handleEvent(release(x, y), canvas);
-            const bool hit = !testing::internal::GetCapturedStdout().empty();
+            const bool hit = !console.str().empty();
             hits += hit;
             if (drawnAround(x, y, true))
             {

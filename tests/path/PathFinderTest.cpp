@@ -1,6 +1,6 @@
 #include "path/PathCache.hpp"
 #include "path/PathFinder.hpp"
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
@@ -19,7 +19,6 @@
 #include <vector>
 
 using namespace orvik;
-using orvik::fixtures::CoutCapture;
 
 namespace
 {
@@ -69,9 +68,9 @@ struct PathSearch : testing::Test
 
     static Path traced(Node& start, Node& end, PathFinder::DistanceFunction distance, std::string& trace)
     {
-        CoutCapture capture;
-        Path path = PathFinder::findPath(&start, &end, distance, true);
-        trace = capture.take();
+        std::ostringstream console;
+        Path path = PathFinder::findPath(&start, &end, distance, true, console);
+        trace = console.str();
         return path;
     }
 
@@ -126,11 +125,11 @@ TEST_F(PathSearch, TraceOfATinySearch)
     EXPECT_EQ(trace, "start node: 0,0\nend node: 1,2\n+path found in map; returning\n");
 
     // Without the switch nothing is written.
-    CoutCapture quiet;
+    std::ostringstream quiet;
     PathFinder::pathCache().clear();
-    EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false), (Path{&q, &r}));
-    EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false), (Path{&q, &r}));
-    EXPECT_EQ(quiet.take(), "");
+    EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false, quiet), (Path{&q, &r}));
+    EXPECT_EQ(PathFinder::findPath(&p, &r, euclidean, false, quiet), (Path{&q, &r}));
+    EXPECT_EQ(quiet.str(), "");
 }
 
 TEST_F(PathSearch, SameNodeGivesAnEmptyRouteThatIsCached)
@@ -274,6 +273,30 @@ TEST_F(PathSearch, GeneratedNodeIsNeverRequeuedForAShorterRoute)
     EXPECT_NE(trace.find("|-searching edge: current node: 0,1\n|---current node cost: 3\n|---found: 1\n"),
               std::string::npos);
     EXPECT_EQ(occurrences(trace, "|---adding to frontier: 0,1\n"), 1u);
+}
+
+TEST_F(PathSearch, BothSearchesReadTheWeightAnEdgeHasNow)
+{
+    // Two equal ways from s to e, the one through a found first. Making the
+    // edge to a dear after the nodes were joined turns the quiet search and
+    // the traced one alike to the way through b.
+    Node& s = add(0, 0);
+    Node& a = add(0, 1);
+    Node& b = add(1, 0);
+    Node& e = add(1, 1);
+    link(s, a);
+    link(s, b);
+    link(a, e);
+    link(b, e);
+    EXPECT_EQ(PathFinder::findPath(&s, &e, manhattan, false), (Path{&a, &e}));
+
+    s.edges.front()->weight = 5;
+    PathFinder::pathCache().clear();
+    EXPECT_EQ(PathFinder::findPath(&s, &e, manhattan, false), (Path{&b, &e}));
+    PathFinder::pathCache().clear();
+    std::string trace;
+    EXPECT_EQ(traced(s, e, manhattan, trace), (Path{&b, &e}));
+    EXPECT_NE(trace.find("|-searching edge: current node: 0,1\n|---current node cost: 6\n"), std::string::npos);
 }
 
 TEST_F(PathSearch, TwinNodesAreOneCellButTwoVisits)

@@ -7,7 +7,7 @@
 #include "agents/Ant.hpp"
 #include "sim/ColonyHistory.hpp"
 #include "sim/ColonyStatus.hpp"
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -150,7 +150,6 @@ TEST_F(PanelFrames, NextFrameShowsEachChange)
     // Bring the text up to date first, so that only the chart differs next.
     panel.update(paused, history, sf::seconds(2));
     before = render(view, &panel);
-    fixtures::CoutCapture quiet; // the selected ant traces itself
     for (std::uint32_t i = 0; i < 600; ++i)
     {
         history.record(sim.simulator);

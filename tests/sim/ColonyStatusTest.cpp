@@ -4,7 +4,7 @@
 
 #include "agents/Ant.hpp"
 #include "app/ColonySnapshot.hpp"
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,6 @@ std::string goalChain(const Ant& ant)
 TEST(ColonyStatus, AgreesWithTheColonyCountsAsTheRunGoesOn)
 {
     fixtures::SeededSimulation sim(42);
-    fixtures::CoutCapture quiet; // selected ants trace themselves
     Simulator& simulator = sim.simulator;
     World& world = sim.world();
     world.ants[7]->selected = true;
@@ -73,7 +72,6 @@ TEST(ColonyStatus, FollowsPauseSpeedAndSelection)
 {
     fixtures::SeededSimulation sim(7);
     Simulator& simulator = sim.simulator;
-    fixtures::CoutCapture quiet;
     simulator.pause();
     simulator.increaseSpeed();
     sim.world().ants[4]->selected = true;

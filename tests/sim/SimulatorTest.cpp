@@ -3,7 +3,8 @@
 #include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "path/PathFinder.hpp"
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
+#include "support/FakeClock.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
@@ -13,15 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace orvik;
-using orvik::fixtures::CoutCapture;
+using orvik::fixtures::ConsoleCapture;
+using orvik::fixtures::FakeClock;
 
 namespace
 {
@@ -63,9 +63,8 @@ protected:
     {
         PathFinder::pathCache().clear();
         simulator.printStatistics = false;
-        CoutCapture out;
         simulator.setWorld(std::make_unique<SquareWorld>());
-        startLine = out.take();
+        startLine = console.take();
         square = static_cast<SquareWorld*>(simulator.world.get());
     }
 
@@ -77,10 +76,12 @@ protected:
             simulator.tick();
     }
 
-    static void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void wait(int ms) { clock.advance(sf::milliseconds(ms)); }
 
+    ConsoleCapture console;
+    FakeClock clock;
     GuiEventManager events;
-    Simulator simulator{events};
+    Simulator simulator{events, console, clock};
     SquareWorld* square = nullptr;
     std::string startLine;
 };
@@ -168,26 +169,40 @@ TEST_F(SimulatorOnSquare, UpdateTicksOnlyWhileRunningAndOnceTheIntervalHasPassed
     simulator.tickClock.restart();
     simulator.update();
     EXPECT_EQ(simulator.tickCount, 0u);
+    wait(99);
+    simulator.update();
+    EXPECT_EQ(simulator.tickCount, 0u);
 
-    sleepMs(120);
+    wait(1);
     simulator.update();
     EXPECT_EQ(simulator.tickCount, 1u);
+    wait(350);
+    simulator.update();
     simulator.update(); // no catching up
-    EXPECT_EQ(simulator.tickCount, 1u);
+    EXPECT_EQ(simulator.tickCount, 2u);
 
-    CoutCapture out;
     simulator.pause();
-    sleepMs(120);
+    wait(120);
     simulator.update();
-    EXPECT_EQ(simulator.tickCount, 1u);
+    EXPECT_EQ(simulator.tickCount, 2u);
 
     // Resuming waits one full interval again.
     simulator.unpause();
     simulator.update();
-    EXPECT_EQ(simulator.tickCount, 1u);
-    sleepMs(120);
-    simulator.update();
     EXPECT_EQ(simulator.tickCount, 2u);
+    wait(100);
+    simulator.update();
+    EXPECT_EQ(simulator.tickCount, 3u);
+
+    // The interval is 1000 / speed in whole milliseconds: 8 at 120.
+    simulator.ticksPerSecond = 120;
+    wait(7);
+    simulator.update();
+    EXPECT_EQ(simulator.tickCount, 3u);
+    wait(1);
+    simulator.update();
+    EXPECT_EQ(simulator.tickCount, 4u);
+    EXPECT_EQ(console.take(), "Simulator: paused\nSimulator: unpaused\n");
 }
 
 TEST(Simulator, WithoutAWorldUpdateDoesNothing)
@@ -202,8 +217,8 @@ TEST(Simulator, WithoutAWorldUpdateDoesNothing)
 TEST(Simulator, SpeedStaysBetween10And120InStepsOf10)
 {
     GuiEventManager events;
-    Simulator simulator(events);
-    CoutCapture out;
+    ConsoleCapture out;
+    Simulator simulator(events, out);
 
     std::string expected;
     for (std::uint32_t speed = 70; speed <= 120; speed += 10)
@@ -232,9 +247,9 @@ TEST(Simulator, SpeedStaysBetween10And120InStepsOf10)
 TEST(Simulator, PauseAndOverlayCommandsNameTheStateTheySwitchTo)
 {
     GuiEventManager events;
-    Simulator simulator(events);
+    ConsoleCapture out;
+    Simulator simulator(events, out);
     simulator.running = true;
-    CoutCapture out;
 
     simulator.pause();
     EXPECT_FALSE(simulator.isRunning());
@@ -280,11 +295,16 @@ TEST(Simulator, StatisticsLineAfterTenSecondsCountsAntsLiveAntsAndStore)
     world.ants[1]->die();
     world.antHills.front()->food = 7;
 
-    // sf::Clock cannot be wound forward; this is the one test that waits it out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(10200));
-    CoutCapture out;
+    // Strictly more than ten seconds since the last line (or the start).
+    sim.clock.advance(sf::seconds(10));
     sim.run(1);
-    EXPECT_EQ(out.take(), "Simulator: Ants: 59 | Live Ants: 57 | Food in Anthill: 7\n");
+    EXPECT_EQ(sim.console.take(), "");
+    sim.clock.advance(sf::milliseconds(1));
     sim.run(1);
-    EXPECT_EQ(out.take(), "");
+    EXPECT_EQ(sim.console.take(), "Simulator: Ants: 59 | Live Ants: 57 | Food in Anthill: 7\n");
+    sim.run(1);
+    EXPECT_EQ(sim.console.take(), "");
+    sim.clock.advance(sf::milliseconds(10001));
+    sim.run(1);
+    EXPECT_EQ(sim.console.take(), "Simulator: Ants: 59 | Live Ants: 57 | Food in Anthill: 7\n");
 }

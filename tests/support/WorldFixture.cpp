@@ -1,6 +1,6 @@
 #include "support/WorldFixture.hpp"
 
-#include "support/ColonyCapture.hpp"
+#include "support/ConsoleCapture.hpp"
 #include "world/RandomSource.hpp"
 
 namespace orvik::fixtures
@@ -9,11 +9,10 @@ SeededSimulation::SeededSimulation(std::uint32_t seed, bool withTextures)
 {
     simulator.printStatistics = false;
     seedRandom(seed);
-    // Generation announces itself on the console; keep test output quiet.
-    CoutCapture quiet;
     auto world = std::make_unique<RandomWorld>();
     world->withTextures = withTextures;
     simulator.setWorld(std::move(world));
+    console.take(); // generation announces itself
 }
 
 void SeededSimulation::run(std::uint32_t ticks)

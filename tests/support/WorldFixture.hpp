@@ -3,6 +3,8 @@
 
 #include "gui/GuiEventManager.hpp"
 #include "sim/Simulator.hpp"
+#include "support/ConsoleCapture.hpp"
+#include "support/FakeClock.hpp"
 #include "world/RandomWorld.hpp"
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 namespace orvik::fixtures
 {
 // A simulator with a generated world for a seed, ticked without a clock.
+// Its console holds what the simulation printed after generation; its clock
+// moves only when a test advances it.
 struct SeededSimulation
 {
     // `withTextures` for tests that draw (they have a display).
@@ -19,8 +23,10 @@ struct SeededSimulation
     World& world() { return *simulator.world; }
     void run(std::uint32_t ticks);
 
+    ConsoleCapture console;
+    FakeClock clock;
     GuiEventManager events;
-    Simulator simulator{events};
+    Simulator simulator{events, console, clock};
 };
 } // namespace orvik::fixtures
 

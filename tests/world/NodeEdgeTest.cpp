@@ -294,7 +294,7 @@ TEST_F(Square, LinksNameEachNeighbourOnceByItsFirstListedEdge)
     auto linksOf = [](const Node& node) {
         Links links;
         for (const Node::Link& link : node.getLinks())
-            links.emplace_back(link.neighbour, link.edge, link.weight);
+            links.emplace_back(link.neighbour, link.edge, link.edge->weight);
         return links;
     };
     const auto pq = join(p, q);
