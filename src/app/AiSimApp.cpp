@@ -2,6 +2,7 @@
 
 #include "app/Console.hpp"
 #include "app/SeedInput.hpp"
+#include "gui/ImageSizeLimit.hpp"
 #include "gui/SharedImage.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
@@ -15,7 +16,8 @@ AiSimApp::AiSimApp(std::istream& input)
       seedInput(input)
 {
     SharedImage::enableTextures(true);
-    backgroundTexture.loadFromFile(backgroundPath);
+    if (ImageSizeLimit::allows(backgroundPath))
+        backgroundTexture.loadFromFile(backgroundPath);
     backgroundTexture.setRepeated(true);
     background.setTextureRect(sf::IntRect(0, 0, 3100, 3100));
     background.setTexture(&backgroundTexture, false);

@@ -1,11 +1,20 @@
 #include "app/AiSimApp.hpp"
+#include "app/DisplayCheck.hpp"
 #include "app/HeapPolicy.hpp"
 
 #include <iostream>
+#include <string>
 
 int main()
 {
     orvik::HeapPolicy::useLargePages();
+    // Before anything touches the graphics library, which needs the display.
+    const std::string noDisplay = orvik::DisplayCheck::problem();
+    if (!noDisplay.empty())
+    {
+        std::cerr << noDisplay << std::endl;
+        return 1;
+    }
     bool succeeded = false;
     {
         orvik::AiSimApp app(std::cin);

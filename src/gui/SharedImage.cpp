@@ -1,5 +1,7 @@
 #include "gui/SharedImage.hpp"
 
+#include "gui/ImageSizeLimit.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <iostream>
@@ -23,6 +25,11 @@ bool SharedImage::texturesEnabled()
 
 bool SharedImage::load(const std::string& path)
 {
+    if (!ImageSizeLimit::allows(path))
+    {
+        size = sf::Vector2u();
+        return false;
+    }
     if (useTextures)
     {
         if (!texture)

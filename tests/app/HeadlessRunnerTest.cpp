@@ -107,10 +107,10 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seed", "x"},
         {"--seed", "12abc"},
         {"--seed", ""},
-        {"--seed", "9223372036854775808"},
-        {"--seed", "-9223372036854775809"},
+        {"--seed", "-"},
         {"--seed", "1", "--seed", "2"},
         {"--seed", "42", "--plot", "-"},
+        {"--seed", "42", "--plot", "-q"},
         {"--seed", "42", "--plot", missingDir + ".svg"},
         {"--seed", "42", "--plot", dir.string()},
     };
@@ -204,12 +204,15 @@ TEST(HeadlessRunner, OneSeedGivesOneCsv)
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);
 
-    // Seeds convert like the prompt's: -1 and 4294967295 are one world.
+    // Seeds convert like the prompt's, modulo 2^32 however long: -1 and
+    // 4294967295 are one world, 2^64 + 42 is seed 42.
     const RunResult minusOne = runInProcess({"--seed", "-1", "--ticks", "1200", "--csv", "-"});
     const RunResult allOnes = runInProcess({"--seed", "4294967295", "--ticks", "1200", "--csv", "-"});
     ASSERT_EQ(minusOne.status, 0);
     EXPECT_EQ(minusOne.out, allOnes.out);
     EXPECT_NE(minusOne.out, runInProcess({"--seed", "0", "--ticks", "1200", "--csv", "-"}).out);
+    EXPECT_EQ(runInProcess({"--seed", "18446744073709551658", "--ticks", "3000", "--every", "300", "--csv", "-"}).out,
+              first.out);
 }
 
 TEST_F(HeadlessRunnerFiles, ReportsOnStandardOutputWhileCsvAndPlotGoToFiles)
