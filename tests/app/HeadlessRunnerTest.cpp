@@ -498,9 +498,11 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         return images;
     };
     const fs::path noRockImages = imagesWithout("no-rock"), hugeRockImages = imagesWithout("huge-rock");
+    // Saved as TGA, which is quick to write; images are read by their content, not their name.
     sf::Image hugeRock;
     hugeRock.create(2000, 2000, sf::Color(90, 90, 90));
-    ASSERT_TRUE(hugeRock.saveToFile((hugeRockImages / "rock - stylized.png").string()));
+    ASSERT_TRUE(hugeRock.saveToFile((hugeRockImages / "rock.tga").string()));
+    fs::rename(hugeRockImages / "rock.tga", hugeRockImages / "rock - stylized.png");
 
     struct Case
     {
