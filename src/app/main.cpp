@@ -3,16 +3,15 @@
 #include "app/HeapPolicy.hpp"
 
 #include <iostream>
-#include <string>
 
 int main()
 {
     orvik::HeapPolicy::useLargePages();
     // Before anything touches the graphics library, which needs the display.
-    const std::string noDisplay = orvik::DisplayCheck::problem();
-    if (!noDisplay.empty())
+    const orvik::DisplayCheck display;
+    if (!display.problem().empty())
     {
-        std::cerr << noDisplay << std::endl;
+        std::cerr << display.problem() << std::endl;
         return 1;
     }
     bool succeeded = false;
