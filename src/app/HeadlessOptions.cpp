@@ -57,7 +57,9 @@ std::string HeadlessOptions::usage()
            "  --quiet          no report on standard output\n"
            "  --help           show this help\n"
            "\n"
-           "Images are read from res/ under the working directory.\n";
+           "Images are read from res/ under the working directory. The files replace earlier\n"
+           "ones only when the run is complete; Ctrl-C or SIGTERM keeps the rows so far in\n"
+           "FILE.partial and their chart in FILE.svg.partial (status 130 or 143).\n";
 }
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& args)

@@ -102,7 +102,7 @@ bool sameFile(const std::string& first, const std::string& second)
     return !error && a == b;
 }
 
-// Outputs that would overwrite each other or an image the run reads.
+// Outputs that would overwrite each other or one of the images.
 std::string clashingOutputs(const HeadlessOptions& options)
 {
     std::vector<std::pair<const char*, std::string>> outputs;
@@ -117,8 +117,7 @@ std::string clashingOutputs(const HeadlessOptions& options)
     for (const auto& output : outputs)
         for (const char* image : images)
             if (sameFile(output.second, image))
-                return std::string(output.first) + " '" + output.second + "' is the image '" + image +
-                       "' that the run reads";
+                return std::string(output.first) + " '" + output.second + "' is the image '" + image + "'";
     return {};
 }
 
