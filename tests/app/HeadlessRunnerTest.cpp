@@ -474,12 +474,14 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
 {
     const fs::path repo = fs::current_path();
     ASSERT_TRUE(fs::exists(repo / "res")) << "run the tests from the repository root";
+    // The runs work in `work`; the rest of the scratch directory holds what they must not see.
+    const fs::path work = dir / "work", errFile = dir / "err.txt";
+    fs::create_directories(work);
     const std::string earlierRows = "earlier rows\n", earlierChart = "earlier chart\n";
-    std::ofstream(dir / "F") << earlierRows;
-    std::ofstream(dir / "G") << earlierChart;
-    fs::create_hard_link(dir / "F", dir / "H");
-    fs::create_symlink("G", dir / "L");
-    const fs::path errFile = dir.parent_path() / (dir.filename().string() + ".err");
+    std::ofstream(work / "F") << earlierRows;
+    std::ofstream(work / "G") << earlierChart;
+    fs::create_hard_link(work / "F", work / "H");
+    fs::create_symlink("G", work / "L");
 
     enum class Images
     {
@@ -490,7 +492,7 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
     // Copies of res/ without the rock image, and with one so large that it
     // cuts every edge of seed 1's graph.
     auto imagesWithout = [&](const std::string& name) {
-        const fs::path images = dir.parent_path() / (dir.filename().string() + "-" + name);
+        const fs::path images = dir / name;
         fs::create_directories(images);
         for (const fs::directory_entry& image : fs::directory_iterator(repo / "res"))
             if (image.path().filename() != "rock - stylized.png")
@@ -564,15 +566,14 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        fs::remove(dir / "res");
+        fs::remove(work / "res");
         if (c.images == Images::present)
-            fs::create_directory_symlink(repo / "res", dir / "res");
+            fs::create_directory_symlink(repo / "res", work / "res");
         else
-            fs::create_directory_symlink(c.images == Images::noRock ? noRockImages : hugeRockImages, dir / "res");
-        const std::vector<std::string> before = filesIn(dir);
+            fs::create_directory_symlink(c.images == Images::noRock ? noRockImages : hugeRockImages, work / "res");
+        const std::vector<std::string> before = filesIn(work);
 
-        const RunResult run =
-            launch({c.args, dir, errFile, c.output, c.actAfter, c.signal, c.closeOutput});
+        const RunResult run = launch({c.args, work, errFile, c.output, c.actAfter, c.signal, c.closeOutput});
         EXPECT_EQ(run.status, c.status) << run.err;
         ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
         EXPECT_EQ(run.err.rfind("tessary-headless: ", 0), 0u) << run.err;
@@ -586,18 +587,18 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         }
 
         // Earlier files keep their content; nothing else is left behind.
-        EXPECT_EQ(readFile(dir / "F"), earlierRows);
-        EXPECT_EQ(readFile(dir / "G"), earlierChart);
+        EXPECT_EQ(readFile(work / "F"), earlierRows);
+        EXPECT_EQ(readFile(work / "G"), earlierChart);
         std::vector<std::string> expectedFiles = before;
         if (c.rows == "F.partial")
             expectedFiles.insert(expectedFiles.end(), {"F.partial", "G.partial"});
         std::sort(expectedFiles.begin(), expectedFiles.end());
-        EXPECT_EQ(filesIn(dir), expectedFiles);
+        EXPECT_EQ(filesIn(work), expectedFiles);
         if (c.rows.empty())
             continue;
 
         // An interrupted run keeps its checkpoints plus a row for the tick it stopped at.
-        const std::vector<std::string> rows = lines(c.rows == "-" ? run.out : readFile(dir / c.rows));
+        const std::vector<std::string> rows = lines(c.rows == "-" ? run.out : readFile(work / c.rows));
         ASSERT_GE(rows.size(), firstRows.size());
         EXPECT_TRUE(std::equal(firstRows.begin(), firstRows.end(), rows.begin()));
         for (std::size_t i = 1; i + 1 < rows.size(); ++i)
@@ -608,15 +609,12 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         if (c.rows == "F.partial")
         {
             EXPECT_NE(run.err.find("'F.partial', their chart in 'G.partial'"), std::string::npos) << run.err;
-            const std::string chart = readFile(dir / "G.partial");
+            const std::string chart = readFile(work / "G.partial");
             EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
             EXPECT_EQ(chart.substr(chart.size() - 7), "</svg>\n");
-            fs::remove(dir / "F.partial");
-            fs::remove(dir / "G.partial");
+            fs::remove(work / "F.partial");
+            fs::remove(work / "G.partial");
         }
     }
-    fs::remove(errFile);
-    fs::remove_all(noRockImages);
-    fs::remove_all(hugeRockImages);
 }
 #endif
