@@ -3,6 +3,7 @@
 #include "app/Console.hpp"
 #include "app/SeedInput.hpp"
 #include "common/Settings.hpp"
+#include "gui/ImageSizeLimit.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
@@ -15,7 +16,9 @@ AiSimApp::AiSimApp(std::istream& input, std::ostream& consoleSink)
       seedInput(input), console(consoleSink)
 {
     simulator.painter = &painter;
-    backgroundTexture.loadFromFile(ImageFolder::pathOf(backgroundFile));
+    const std::string backgroundPath = ImageFolder::pathOf(World::backgroundFile);
+    if (ImageSizeLimit::allows(backgroundPath))
+        backgroundTexture.loadFromFile(backgroundPath);
     backgroundTexture.setRepeated(true);
     const auto side = static_cast<int>(settings::fieldSize);
     background.setTextureRect(sf::IntRect(0, 0, side, side));

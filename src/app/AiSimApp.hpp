@@ -24,8 +24,6 @@ namespace orvik
 class AiSimApp : public App
 {
 public:
-    static constexpr const char* backgroundFile = "grass1 - stylized.jpg";
-
     // `seedInput` is where the seed is read from (standard input in the
     // program); everything the program prints goes to `console`.
     explicit AiSimApp(std::istream& seedInput, std::ostream& console = std::cout);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 
 namespace orvik
 {
@@ -32,25 +33,6 @@ bool parseCount(const std::string& text, std::uint32_t& value)
     value = static_cast<std::uint32_t>(parsed);
     return true;
 }
-
-// The seed prompt reads a signed 64-bit number; here anything else is an error
-// rather than a silent seed 0.
-bool isSeedText(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    const bool negative = text[0] == '-';
-    const std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    const std::string digits = text.substr(start);
-    if (!allDigits(digits))
-        return false;
-    const std::size_t firstNonZero = digits.find_first_not_of('0');
-    if (firstNonZero == std::string::npos)
-        return true;
-    const std::string significant = digits.substr(firstNonZero);
-    const std::string limit = negative ? "9223372036854775808" : "9223372036854775807";
-    return significant.size() < limit.size() || (significant.size() == limit.size() && significant <= limit);
-}
 } // namespace
 
 bool HeadlessOptions::asksForHelp(const std::vector<std::string>& args)
@@ -65,8 +47,8 @@ std::string HeadlessOptions::usage()
            "\n"
            "Runs one seeded world for N ticks as fast as the machine allows, without a window.\n"
            "\n"
-           "  --seed S         seed of the world: any integer the interactive prompt takes,\n"
-           "                   of which the low 32 bits count (-1 is 4294967295); required\n"
+           "  --seed S         seed of the world: a whole number of any length, taken modulo\n"
+           "                   2^32 as the interactive prompt takes it (-1 is 4294967295); required\n"
            "  --ticks N        ticks to run (default 36000: ten minutes at 60 ticks per second)\n"
            "  --every K        ticks between checkpoints (default 600)\n"
            "  --csv FILE       write one CSV row per checkpoint to FILE; '-' sends the CSV,\n"
@@ -76,7 +58,10 @@ std::string HeadlessOptions::usage()
            "  --help           show this help\n"
            "\n"
            "Images are read from res/ under the working directory or, when there is none,\n"
-           "from the installed data folder, ../share/tessary/res beside the program's folder.\n";
+           "from the installed data folder, ../share/tessary/res beside the program's folder.\n"
+           "The files replace earlier ones only when the run is complete; Ctrl-C or SIGTERM\n"
+           "keeps the rows so far in FILE.partial and their chart in FILE.svg.partial\n"
+           "(status 130 or 143).\n";
 }
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& args)
@@ -113,13 +98,19 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
         if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
             return "option " + name + " needs a value";
         const std::string& value = args[++i];
+        // Nor is "-q" a file name but an option typed where the name belongs;
+        // such a file can still be named "./-q". (A seed may be negative.)
+        if ((name == "--csv" || name == "--plot") && value.size() > 1 && value[0] == '-')
+            return "option " + name + " needs a value ('" + value + "' looks like an option; write ./" + value +
+                   " for a file of that name)";
 
         if (name == "--seed")
         {
-            if (!isSeedText(value))
-                return "--seed needs a whole number (a 64-bit integer), got '" + value + "'";
+            const std::optional<std::uint32_t> parsed = seedFromText(value);
+            if (!parsed)
+                return "--seed needs a whole number, got '" + value + "'";
             seedText = value;
-            seed = parseSeed(value);
+            seed = *parsed;
         }
         else if (name == "--ticks")
         {

@@ -1,20 +1,27 @@
 #include "app/HeadlessRunner.hpp"
 
+#include "agents/Ant.hpp"
 #include "app/ColonySnapshot.hpp"
 #include "app/Console.hpp"
 #include "app/ProgressBar.hpp"
 #include "app/SvgPlot.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "sim/Simulator.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
 #include <SFML/System/Err.hpp>
 
+#include <poll.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -32,25 +39,85 @@ namespace
 constexpr const char* programName = "tessary-headless";
 constexpr double realTicksPerSecond = 60.0;
 
-// Checks that a file can be written without truncating it yet: appending
-// creates a missing file and leaves an existing one as it is. Created files
-// are remembered so that a later refusal leaves no trace.
-std::string checkWritable(const std::string& path, const char* what, std::vector<std::string>& created)
+// Set by SIGINT and SIGTERM, read between ticks.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void noteStopSignal(int signal)
 {
-    std::error_code ignored;
-    const bool existed = std::filesystem::exists(path, ignored);
-    errno = 0;
-    std::ofstream probe(path, std::ios::out | std::ios::app);
-    if (probe.is_open())
+    stopSignal = signal;
+}
+
+// Ctrl-C and SIGTERM let the tick in progress finish and keep what has been
+// computed; the previous handlers come back when the run is over.
+class StopSignals
+{
+public:
+    StopSignals()
     {
-        if (!existed)
-            created.push_back(path);
-        return {};
+        stopSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = noteStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, &previousInterrupt);
+        sigaction(SIGTERM, &action, &previousTerminate);
     }
-    std::string reason = std::string("cannot write ") + what + " file '" + path + "'";
-    if (errno != 0)
-        reason += std::string(": ") + std::strerror(errno);
-    return reason;
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &previousInterrupt, nullptr);
+        sigaction(SIGTERM, &previousTerminate, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousInterrupt = {};
+    struct sigaction previousTerminate = {};
+};
+
+// A pipe whose reader has gone reports an error when polled; a write would
+// tell only at the next row, which may be millions of ticks away.
+bool readerGone(int descriptor)
+{
+    if (descriptor < 0)
+        return false;
+    pollfd watched{descriptor, 0, 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+// Two names of one file: links, "./x" and "x", or a file and a link to it.
+bool sameFile(const std::string& first, const std::string& second)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(first, second, error))
+        return true;
+    // Files not made yet: compare the names with the directories resolved.
+    auto resolved = [&error](const std::string& path) {
+        return fs::weakly_canonical(fs::absolute(path, error), error).lexically_normal();
+    };
+    error.clear();
+    const fs::path a = resolved(first), b = resolved(second);
+    return !error && a == b;
+}
+
+// Outputs that would overwrite each other or one of the images.
+std::string clashingOutputs(const HeadlessOptions& options)
+{
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (!options.csvPath.empty() && !options.csvToStandardOutput())
+        outputs.emplace_back("--csv", options.csvPath);
+    if (!options.plotPath.empty())
+        outputs.emplace_back("--plot", options.plotPath);
+    if (outputs.size() == 2 && sameFile(outputs[0].second, outputs[1].second))
+        return "--csv '" + outputs[0].second + "' and --plot '" + outputs[1].second + "' name the same file";
+    const char* const images[] = {World::backgroundFile, RandomWorld::rockImageFile, AntHome::imageFile,
+                                  AntFoodPile::imageFile,  Ant::imageFile,             Ant::foodImageFile};
+    for (const auto& output : outputs)
+        for (const char* file : images)
+            if (const std::string image = ImageFolder::pathOf(file); sameFile(output.second, image))
+                return std::string(output.first) + " '" + output.second + "' is the image '" + image + "'";
+    return {};
 }
 
 // Lines the library printed while generating, minus the start notice; a
@@ -70,8 +137,8 @@ void forwardDiagnostics(const std::string& captured, std::ostream& err)
 }
 } // namespace
 
-HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool terminal)
-    : out(output), err(errors), errIsTerminal(terminal)
+HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool terminal, int descriptor)
+    : out(output), err(errors), errIsTerminal(terminal), outDescriptor(descriptor)
 {
 }
 
@@ -93,33 +160,23 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
     if (!problem.empty())
         return usageError(problem, true);
 
-    // Every output is checked before any is truncated, and all before the run.
-    std::vector<std::string> created;
+    const std::string clash = clashingOutputs(options);
+    if (!clash.empty())
+        return usageError(clash, false);
+    // Every output is checked before the run; none is touched until it is complete.
+    OutputFile csvFile, plotFile;
     std::string reason;
-    const bool csvToFile = !options.csvPath.empty() && !options.csvToStandardOutput();
-    if (csvToFile)
-        reason = checkWritable(options.csvPath, "CSV", created);
+    if (!options.csvPath.empty() && !options.csvToStandardOutput())
+        reason = csvFile.open(options.csvPath, "CSV");
     if (reason.empty() && !options.plotPath.empty())
-        reason = checkWritable(options.plotPath, "plot", created);
+        reason = plotFile.open(options.plotPath, "plot");
     if (!reason.empty())
-    {
-        std::error_code ignored;
-        for (const std::string& path : created)
-            std::filesystem::remove(path, ignored);
         return usageError(reason, false);
-    }
-    std::ofstream csvFile, plotFile;
-    if (csvToFile)
-        csvFile.open(options.csvPath, std::ios::out | std::ios::trunc);
-    if (!options.plotPath.empty())
-        plotFile.open(options.plotPath, std::ios::out | std::ios::trunc);
-    if ((csvToFile && !csvFile.is_open()) || (!options.plotPath.empty() && !plotFile.is_open()))
-        return usageError("cannot open '" + (csvFile.is_open() ? options.plotPath : options.csvPath) + "' for writing",
-                          false);
 
+    const StopSignals signals;
     try
     {
-        return simulate(options, csvFile.is_open() ? &csvFile : nullptr, plotFile.is_open() ? &plotFile : nullptr);
+        return simulate(options, csvFile.isOpen() ? &csvFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
     }
     catch (const std::exception& error)
     {
@@ -128,7 +185,7 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
     }
 }
 
-int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFile, std::ostream* plotFile)
+int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile, OutputFile* plotFile)
 {
     // A stream of its own on `out`'s buffer: its number format stays here.
     std::ostream report(out.rdbuf());
@@ -144,7 +201,8 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFi
     } restore{sf::err().rdbuf(graphicsLog.rdbuf())};
 
     const bool reporting = !options.quiet && !options.csvToStandardOutput();
-    std::ostream* csv = options.csvToStandardOutput() ? &report : csvFile;
+    std::ostream* csv = options.csvToStandardOutput() ? &report : csvFile ? &csvFile->stream() : nullptr;
+    const bool usesStandardOutput = reporting || options.csvToStandardOutput();
 
     seedRandom(options.seed);
     // The event manager outlives the simulator: ants unregister from it.
@@ -164,6 +222,8 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFi
     }
     forwardDiagnostics(console.str(), err);
 
+    // From here a failed write leaves its error for the first check to name.
+    errno = 0;
     if (reporting)
         printWorldSummary(*simulator.world, report);
     if (csv)
@@ -173,10 +233,12 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFi
     std::optional<SvgPlot> plot;
     if (plotFile)
         plot.emplace(options.seed);
+    std::uint32_t lastRow = 0;
+    // Rows reach their file (or standard output) at every checkpoint.
     auto checkpoint = [&](std::uint32_t ticks) {
         const ColonySnapshot snapshot = ColonySnapshot::take(*simulator.world, ticks);
         if (csv)
-            *csv << snapshot.csvRow() << '\n';
+            *csv << snapshot.csvRow() << '\n' << std::flush;
         if (reporting)
         {
             // Standard output and the bar may share one terminal line.
@@ -185,51 +247,99 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, std::ostream* csvFi
         }
         if (plot)
             plot->add(snapshot);
+        lastRow = ticks;
+    };
+    // A full disk or a closed pipe ends the run instead of letting it go on
+    // unheard: empty while every output works, else the line that says which
+    // failed. errno is cleared after each check, so that a failure shows the
+    // error of the write that failed since.
+    auto failedOutput = [&](std::uint32_t ticks) -> std::string {
+        std::string failure;
+        const bool closed = usesStandardOutput && readerGone(outDescriptor);
+        const char* what = options.csvToStandardOutput() ? "the CSV" : "the report";
+        if (usesStandardOutput && (!report.flush() || closed))
+            failure = std::string("writing ") + what + " to standard output failed at tick " + std::to_string(ticks);
+        else if (csvFile && !csvFile->stream().flush())
+            failure = "writing the CSV to '" + options.csvPath + "' failed at tick " + std::to_string(ticks);
+        const int error = closed ? EPIPE : errno;
+        if (!failure.empty() && error != 0)
+            failure += std::string(": ") + std::strerror(error);
+        errno = 0;
+        return failure;
+    };
+    auto stopForFailedOutput = [&](const std::string& failure) {
+        progress.clear();
+        err << programName << ": " << failure << std::endl;
+        return runFailed;
     };
 
     const auto started = std::chrono::steady_clock::now();
     checkpoint(0);
-    for (std::uint32_t done = 1;; ++done)
+    std::string failure = failedOutput(0);
+    if (!failure.empty())
+        return stopForFailedOutput(failure);
+    std::uint32_t done = 0;
+    while (done < options.ticks && stopSignal == 0)
     {
         simulator.tick();
+        ++done;
         progress.update(done);
-        if (done % options.every == 0 || done == options.ticks)
+        const bool due = done % options.every == 0 || done == options.ticks;
+        if (due)
             checkpoint(done);
         // Nothing should print while ticking; drop it rather than let it pile up.
         if (console.tellp() > 0)
             console.str({});
-        if (done == options.ticks)
-            break; // `done` cannot pass the largest count without wrapping
+        if (due || done % checkInterval == 0)
+            failure = failedOutput(done);
+        if (!failure.empty())
+            return stopForFailedOutput(failure);
     }
     progress.clear();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    if (reporting)
+    const bool interrupted = done < options.ticks;
+    if (interrupted)
+    {
+        // The tick it stopped at closes the rows, unless it was a checkpoint already.
+        if (lastRow != done)
+            checkpoint(done);
+        failure = failedOutput(done);
+        if (!failure.empty())
+            return stopForFailedOutput(failure);
+    }
+    else if (reporting)
     {
         const double speedUp = seconds > 0 ? options.ticks / realTicksPerSecond / seconds : 0.0;
         report << "Ran " << options.ticks << " ticks in " << std::fixed << std::setprecision(2) << seconds << " s ("
                << std::setprecision(1) << speedUp << "x real time at 60 ticks per second)" << std::endl;
+        failure = failedOutput(done);
+        if (!failure.empty())
+            return stopForFailedOutput(failure);
     }
     if (plot)
-        plot->write(*plotFile);
+        plot->write(plotFile->stream());
 
-    int status = 0;
-    if (csv && !csv->flush())
+    for (OutputFile* file : {csvFile, plotFile})
     {
-        err << programName << ": writing the CSV to '" << options.csvPath << "' failed" << std::endl;
-        status = runFailed;
+        const std::string problem = file ? file->keep(interrupted) : std::string();
+        if (!problem.empty())
+            return stopForFailedOutput(problem);
     }
-    if (plotFile && !plotFile->flush())
-    {
-        err << programName << ": writing the plot to '" << options.plotPath << "' failed" << std::endl;
-        status = runFailed;
-    }
-    report.flush();
-    return status;
+    if (!interrupted)
+        return 0;
+    err << programName << ": stopped by " << (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") << " at tick " << done;
+    if (csvFile)
+        err << ": the rows so far are in '" << csvFile->keptPath(true) << "'";
+    if (plotFile)
+        err << (csvFile ? ", their chart in '" : ": the chart so far is in '") << plotFile->keptPath(true) << "'";
+    err << std::endl;
+    return 128 + stopSignal;
 }
 
-int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
+int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+                int outDescriptor)
 {
-    return HeadlessRunner(out, err, errIsTerminal).run(args);
+    return HeadlessRunner(out, err, errIsTerminal, outDescriptor).run(args);
 }
 } // namespace orvik

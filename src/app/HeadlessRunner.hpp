@@ -2,7 +2,9 @@
 #define ORVIK_HEADLESS_RUNNER_HPP
 
 #include "app/HeadlessOptions.hpp"
+#include "app/OutputFile.hpp"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,24 +20,30 @@ public:
     static constexpr int runFailed = 1;
     static constexpr int badUsage = 2;
 
+    // Checks of the outputs, in ticks, however far apart the checkpoints are.
+    static constexpr std::uint32_t checkInterval = 1000;
+
     // `out` gets the report or the CSV, `err` errors and, when it is a
-    // terminal, the progress bar.
-    HeadlessRunner(std::ostream& out, std::ostream& err, bool errIsTerminal);
+    // terminal, the progress bar. `outDescriptor`, when not -1, is the file
+    // descriptor behind `out`: a pipe whose reader has gone is noticed there
+    // even when nothing is due to be written.
+    HeadlessRunner(std::ostream& out, std::ostream& err, bool errIsTerminal, int outDescriptor = -1);
 
     // The arguments exclude the program name; returns the exit status.
     int run(const std::vector<std::string>& args);
 
 private:
     int usageError(const std::string& reason, bool pointToHelp);
-    int simulate(const HeadlessOptions& options, std::ostream* csvFile, std::ostream* plotFile);
+    int simulate(const HeadlessOptions& options, OutputFile* csvFile, OutputFile* plotFile);
 
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal;
+    int outDescriptor;
 };
 
 int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                bool errIsTerminal = false);
+                bool errIsTerminal = false, int outDescriptor = -1);
 } // namespace orvik
 
 #endif

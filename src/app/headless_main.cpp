@@ -3,6 +3,7 @@
 #include "app/SeedWorker.hpp"
 #include "world/ImageFolder.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
         return orvik::SeedWorker::main(args, std::cout, std::cerr);
     if (!foundImages)
         std::cerr << "tessary-headless: " << orvik::ImageFolder::notFoundLine() << '\n';
-    return orvik::runHeadless(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    // A closed pipe must show as a failed write that the runner reports, not
+    // as a silent end by SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    return orvik::runHeadless(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1, STDOUT_FILENO);
 }

@@ -1,11 +1,18 @@
 #include "gui/SharedImage.hpp"
 
+#include "gui/ImageSizeLimit.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 
 namespace orvik
 {
 bool SharedImage::load(const std::string& path, bool withTexture)
 {
+    if (!ImageSizeLimit::allows(path))
+    {
+        size = sf::Vector2u();
+        return false;
+    }
     if (withTexture)
     {
         if (!texture)

@@ -128,6 +128,15 @@ void RandomWorld::placeRocks()
         rocks.push_back(makeRock(nodes[index].x, nodes[index].y));
         occupied.push_back(&nodes[index]);
     }
+    // Rocks from a large enough image cut every edge; ants would then wait
+    // forever for a random destination they can reach.
+    if (std::none_of(nodes.begin(), nodes.end(), [](const Node& node) { return !node.edges.empty(); }))
+    {
+        const sf::Vector2u size = rockTexture->getSize();
+        throw std::runtime_error("Rock image too large: " + ImageFolder::pathOf(rockImageFile) + " is " +
+                                 std::to_string(size.x) + "x" + std::to_string(size.y) +
+                                 " px, and its rocks cut every edge of the navigation graph");
+    }
 }
 
 sf::Sprite RandomWorld::makeRock(std::int32_t x, std::int32_t y)

@@ -22,6 +22,10 @@ class GuiEventManager;
 class World
 {
 public:
+    // The grass the window program lays under the field; named here so that
+    // every program knows all the images a run reads.
+    static constexpr const char* backgroundFile = "grass1 - stylized.jpg";
+
     // Out of line, as the destructor: the owned kinds are only declared here.
     World();
     World(const World&) = delete;

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,10 +115,10 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seed", "x"},
         {"--seed", "12abc"},
         {"--seed", ""},
-        {"--seed", "9223372036854775808"},
-        {"--seed", "-9223372036854775809"},
+        {"--seed", "-"},
         {"--seed", "1", "--seed", "2"},
         {"--seed", "42", "--plot", "-"},
+        {"--seed", "42", "--plot", "-q"},
         {"--seed", "42", "--plot", missingDir + ".svg"},
         {"--seed", "42", "--plot", dir.string()},
     };
@@ -209,12 +213,15 @@ TEST(HeadlessRunner, OneSeedGivesOneCsv)
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);
 
-    // Seeds convert like the prompt's: -1 and 4294967295 are one world.
+    // Seeds convert like the prompt's, modulo 2^32 however long: -1 and
+    // 4294967295 are one world, 2^64 + 42 is seed 42.
     const RunResult minusOne = runInProcess({"--seed", "-1", "--ticks", "1200", "--csv", "-"});
     const RunResult allOnes = runInProcess({"--seed", "4294967295", "--ticks", "1200", "--csv", "-"});
     ASSERT_EQ(minusOne.status, 0);
     EXPECT_EQ(minusOne.out, allOnes.out);
     EXPECT_NE(minusOne.out, runInProcess({"--seed", "0", "--ticks", "1200", "--csv", "-"}).out);
+    EXPECT_EQ(runInProcess({"--seed", "18446744073709551658", "--ticks", "3000", "--every", "300", "--csv", "-"}).out,
+              first.out);
 }
 
 TEST_F(HeadlessRunnerFiles, ReportsOnStandardOutputWhileCsvAndPlotGoToFiles)
@@ -374,5 +381,255 @@ TEST_F(HeadlessRunnerFiles, ProgramRunsWithoutADisplay)
     EXPECT_EQ(errLines.front(), "tessary-headless: No image folder found; tried res/ and " + installed);
     EXPECT_NE(noImages.err.find("Unable to load rock file: res/rock - stylized.png"), std::string::npos)
         << noImages.err;
+}
+
+namespace
+{
+// How the test takes part in one run of the program.
+struct Launch
+{
+    std::vector<std::string> args;
+    fs::path directory;
+    fs::path errFile;
+    std::string output;       // standard output: empty for a pipe that the test reads, else a file
+    std::string actAfter;     // once a line starting so has come through the pipe,
+    int signal = 0;           // send this signal
+    bool closeOutput = false; // or close the pipe
+};
+
+// Starts the built program like a shell would (DISPLAY unset, no signal
+// blocked or ignored) and takes part as `how` says, without waiting for time.
+RunResult launch(const Launch& how)
+{
+    std::vector<std::string> arguments = {TESSARY_HEADLESS_PATH};
+    arguments.insert(arguments.end(), how.args.begin(), how.args.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
+            environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    RunResult result{-1, {}, {}};
+    int ends[2] = {-1, -1};
+    if (how.output.empty() && pipe(ends) != 0)
+        return result;
+    const pid_t child = fork();
+    if (child < 0)
+        return result;
+    if (child == 0)
+    {
+        // Only calls that are safe after fork from here on.
+        const int out = how.output.empty() ? ends[1] : open(how.output.c_str(), O_WRONLY);
+        const int err = open(how.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || chdir(how.directory.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(127);
+        if (how.output.empty())
+            close(ends[0]);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int signal : {SIGINT, SIGTERM, SIGPIPE})
+            ::signal(signal, SIG_DFL);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (how.output.empty())
+    {
+        close(ends[1]);
+        std::string pending;
+        bool acted = false;
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = read(ends[0], buffer, sizeof buffer)) > 0)
+        {
+            result.out.append(buffer, static_cast<std::size_t>(count));
+            if (acted || how.actAfter.empty())
+                continue;
+            pending.append(buffer, static_cast<std::size_t>(count));
+            for (std::size_t end = pending.find('\n'); !acted && end != std::string::npos; end = pending.find('\n'))
+            {
+                acted = pending.compare(0, how.actAfter.size(), how.actAfter) == 0;
+                pending.erase(0, end + 1);
+            }
+            if (acted && how.signal != 0)
+                kill(child, how.signal);
+            if (acted && how.closeOutput)
+                break;
+        }
+        close(ends[0]);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.err = readFile(how.errFile);
+    return result;
+}
+
+std::vector<std::string> filesIn(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+// Interrupted runs, failed runs, outputs that clash, failed writes and option
+// values that are options: each ends with its status and one line on standard
+// error, and leaves earlier files as they were.
+TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
+{
+    const fs::path repo = fs::current_path();
+    ASSERT_TRUE(fs::exists(repo / "res")) << "run the tests from the repository root";
+    // The runs work in `work`; the rest of the scratch directory holds what they must not see.
+    const fs::path work = dir / "work", errFile = dir / "err.txt";
+    fs::create_directories(work);
+    const std::string earlierRows = "earlier rows\n", earlierChart = "earlier chart\n";
+    std::ofstream(work / "F") << earlierRows;
+    std::ofstream(work / "G") << earlierChart;
+    fs::create_hard_link(work / "F", work / "H");
+    fs::create_symlink("G", work / "L");
+
+    enum class Images
+    {
+        present,
+        noRock,
+        hugeRock
+    };
+    // Copies of res/ without the rock image, and with one so large that it
+    // cuts every edge of seed 1's graph.
+    auto imagesWithout = [&](const std::string& name) {
+        const fs::path images = dir / name;
+        fs::create_directories(images);
+        for (const fs::directory_entry& image : fs::directory_iterator(repo / "res"))
+            if (image.path().filename() != "rock - stylized.png")
+                fs::create_symlink(image.path(), images / image.path().filename());
+        return images;
+    };
+    const fs::path noRockImages = imagesWithout("no-rock"), hugeRockImages = imagesWithout("huge-rock");
+    // Saved as TGA, which is quick to write; images are read by their content, not their name.
+    sf::Image hugeRock;
+    hugeRock.create(2000, 2000, sf::Color(90, 90, 90));
+    ASSERT_TRUE(hugeRock.saveToFile((hugeRockImages / "rock.tga").string()));
+    fs::rename(hugeRockImages / "rock.tga", hugeRockImages / "rock - stylized.png");
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args;
+        Images images;
+        std::string output; // as in Launch
+        std::string actAfter;
+        int signal;
+        bool closeOutput;
+        int status;
+        std::string errHas;
+        std::string rows; // where the rows of an interrupted run are: "F.partial", "-" or nowhere
+    };
+    const std::vector<std::string> endless = {"--seed", "42", "--ticks", "4294967295", "--every", "300"};
+    auto endlessWith = [&endless](std::vector<std::string> more) {
+        more.insert(more.begin(), endless.begin(), endless.end());
+        return more;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", endlessWith({"--csv", "F", "--plot", "G"}), Images::present, "", "tick 300:", SIGINT, false, 130,
+         "stopped by SIGINT at tick ", "F.partial"},
+        {"SIGTERM", endlessWith({"--csv", "F", "--plot", "G"}), Images::present, "", "tick 300:", SIGTERM, false, 143,
+         "stopped by SIGTERM at tick ", "F.partial"},
+        {"SIGTERM, CSV on standard output", endlessWith({"--csv", "-"}), Images::present, "", "300,", SIGTERM, false,
+         143, "stopped by SIGTERM at tick ", "-"},
+        {"a missing image", {"--seed", "42", "--csv", "F", "--plot", "G"}, Images::noRock, "", "", 0, false, 1,
+         "Unable to load rock file: res/rock - stylized.png", ""},
+        {"a rock image that cuts every edge", {"--seed", "1", "--ticks", "1", "--csv", "F", "--plot", "G"},
+         Images::hugeRock, "", "", 0, false, 1, "res/rock - stylized.png is 2000x2000 px", ""},
+        {"unwritable chart", {"--seed", "42", "--csv", "F", "--plot", "missing/G"}, Images::present, "", "", 0, false,
+         2, "cannot write plot file 'missing/G'", ""},
+        {"one file by two names", {"--seed", "42", "--csv", "F", "--plot", "./F"}, Images::present, "", "", 0, false,
+         2, "name the same file", ""},
+        {"a hard link", {"--seed", "42", "--csv", "H", "--plot", "F"}, Images::present, "", "", 0, false, 2,
+         "name the same file", ""},
+        {"a symbolic link", {"--seed", "42", "--csv", "L", "--plot", "G"}, Images::present, "", "", 0, false, 2,
+         "name the same file", ""},
+        {"an image", {"--seed", "42", "--plot", "res/../res/anthill.png"}, Images::present, "", "", 0, false, 2,
+         "is the image 'res/anthill.png'", ""},
+        {"report to a full disk", endless, Images::present, "/dev/full", "", 0, false, 1,
+         "writing the report to standard output failed at tick 0: No space left on device", ""},
+        {"CSV to a full disk", endlessWith({"--csv", "/dev/full", "--quiet"}), Images::present, "", "", 0, false, 1,
+         "writing the CSV to '/dev/full' failed at tick 0", ""},
+        {"report into a closed pipe", {"--seed", "42", "--ticks", "4294967295", "--every", "4294967295"},
+         Images::present, "", "tick 0:", 0, true, 1, "writing the report to standard output failed at tick ", ""},
+        {"CSV into a closed pipe", {"--seed", "42", "--ticks", "4294967295", "--every", "100000", "--csv", "-"},
+         Images::present, "", "0,", 0, true, 1, "writing the CSV to standard output failed at tick ", ""},
+        {"an option for the CSV file", {"--seed", "42", "--csv", "-q"}, Images::present, "", "", 0, false, 2,
+         "option --csv needs a value", ""},
+        {"an option for the chart", {"--seed", "42", "--plot", "-x.svg"}, Images::present, "", "", 0, false, 2,
+         "option --plot needs a value", ""},
+    };
+    // The rows every run of seed 42 starts with.
+    const std::vector<std::string> firstRows =
+        lines(runInProcess({"--seed", "42", "--ticks", "300", "--every", "300", "--csv", "-"}).out);
+    ASSERT_EQ(firstRows.size(), 3u);
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(work / "res");
+        if (c.images == Images::present)
+            fs::create_directory_symlink(repo / "res", work / "res");
+        else
+            fs::create_directory_symlink(c.images == Images::noRock ? noRockImages : hugeRockImages, work / "res");
+        const std::vector<std::string> before = filesIn(work);
+
+        const RunResult run = launch({c.args, work, errFile, c.output, c.actAfter, c.signal, c.closeOutput});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("tessary-headless: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+        // A closed pipe is noticed within the interval, whatever the checkpoints.
+        if (c.closeOutput)
+        {
+            EXPECT_LE(std::stoul(run.err.substr(run.err.find(c.errHas) + c.errHas.size())),
+                      HeadlessRunner::checkInterval)
+                << run.err;
+        }
+
+        // Earlier files keep their content; nothing else is left behind.
+        EXPECT_EQ(readFile(work / "F"), earlierRows);
+        EXPECT_EQ(readFile(work / "G"), earlierChart);
+        std::vector<std::string> expectedFiles = before;
+        if (c.rows == "F.partial")
+            expectedFiles.insert(expectedFiles.end(), {"F.partial", "G.partial"});
+        std::sort(expectedFiles.begin(), expectedFiles.end());
+        EXPECT_EQ(filesIn(work), expectedFiles);
+        if (c.rows.empty())
+            continue;
+
+        // An interrupted run keeps its checkpoints plus a row for the tick it stopped at.
+        const std::vector<std::string> rows = lines(c.rows == "-" ? run.out : readFile(work / c.rows));
+        ASSERT_GE(rows.size(), firstRows.size());
+        EXPECT_TRUE(std::equal(firstRows.begin(), firstRows.end(), rows.begin()));
+        for (std::size_t i = 1; i + 1 < rows.size(); ++i)
+            EXPECT_EQ(fields(rows[i])[0], 300 * (i - 1)) << rows[i];
+        const std::uint64_t stoppedAt = fields(rows.back())[0];
+        EXPECT_GT(stoppedAt, fields(rows[rows.size() - 2])[0]); // no row twice, even at a checkpoint
+        EXPECT_NE(run.err.find(c.errHas + std::to_string(stoppedAt)), std::string::npos) << run.err;
+        if (c.rows == "F.partial")
+        {
+            EXPECT_NE(run.err.find("'F.partial', their chart in 'G.partial'"), std::string::npos) << run.err;
+            const std::string chart = readFile(work / "G.partial");
+            EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
+            EXPECT_EQ(chart.substr(chart.size() - 7), "</svg>\n");
+            fs::remove(work / "F.partial");
+            fs::remove(work / "G.partial");
+        }
+    }
 }
 #endif

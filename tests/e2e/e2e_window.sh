@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end run of the real tessary program in a real X window, driven with
 # real X input: console protocol, keyboard commands, selecting an ant with the
-# mouse, the picture on screen, missing images and odd seed input.
+# mouse, the picture on screen, missing images, odd seed input and a start
+# without a display.
 #
 # Usage: e2e_window.sh TESSARY_BINARY REPO_ROOT [SCREENSHOT_OUT]
 #   SCREENSHOT_OUT, when given, receives a picture of the running colony
@@ -90,6 +91,28 @@ wait_until() {
   done
 }
 
+# ---------------------------------------------------------------- no display
+# Without a display the program says what to do instead, at once, before
+# the prompt. An unused display number stands for one that cannot be opened.
+unused=990
+while [ -e "/tmp/.X11-unix/X$unused" ]; do unused=$((unused + 1)); done
+for case in unset empty unreachable; do
+  run_name="no-display-$case"
+  err="$work/$run_name.err"
+  case $case in
+    unset) (cd "$repo" && exec env -u DISPLAY "$tessary" </dev/null >"$work/$run_name.out" 2>"$err") ;;
+    empty) (cd "$repo" && DISPLAY= exec "$tessary" </dev/null >"$work/$run_name.out" 2>"$err") ;;
+    unreachable) (cd "$repo" && DISPLAY=":$unused" exec "$tessary" </dev/null >"$work/$run_name.out" 2>"$err") ;;
+  esac
+  status=$?
+  [ "$status" = 1 ] || fail "without a display ($case) the exit status is $status, expected 1"
+  [ ! -s "$work/$run_name.out" ] || fail "without a display ($case) something went to standard output"
+  [ "$(wc -l <"$err")" = 1 ] && grep -q 'X display' "$err" && grep -q 'tessary-headless' "$err" &&
+    grep -q 'xvfb-run -a tessary' "$err" || fail "without a display ($case) the advice line is missing"
+  say "ok: without a display ($case): $(cat "$err")"
+done
+run_name=""
+
 # ---------------------------------------------------------------- X server
 # -displayfd lets Xvfb pick a free display number itself, without races
 # against other servers started at the same moment.
@@ -104,8 +127,9 @@ say "Xvfb on $DISPLAY"
 
 # ---------------------------------------------------------------- one run
 # start_app NAME DIR INPUT: starts tessary in DIR with stdout/stderr in
-# $work/NAME.out/.err. INPUT "eof" gives it no input at all; anything else is
-# typed as one line once the prompt is out.
+# $work/NAME.out/.err. INPUT "eof" gives it no input at all, "zero" endless
+# zero bytes (/dev/zero); anything else is typed, followed by a line break,
+# once the prompt is out.
 start_app() {
   run_name=$1
   local dir=$2 input=$3
@@ -113,8 +137,10 @@ start_app() {
   err="$work/$1.err"
   seen=0
   : >"$out"
-  if [ "$input" = eof ]; then
-    (cd "$dir" && exec "$tessary" </dev/null >"$out" 2>"$err") &
+  if [ "$input" = eof ] || [ "$input" = zero ]; then
+    local source=/dev/null
+    [ "$input" = eof ] || source=/dev/zero
+    (cd "$dir" && exec "$tessary" <"$source" >"$out" 2>"$err") &
     app_pid=$!
     return
   fi
@@ -420,16 +446,18 @@ zero=$summary
 expected_zero=$(printf '%s\n' "Ant hill location: (23,16)" "Number of food piles: 15" "Number of ants: 51")
 [ "$zero" = "$expected_zero" ] || fail "seed 0 gives
 $zero"
-for case in banana empty eof; do
-  case $case in
-    empty) input="" ;;
-    *) input=$case ;;
-  esac
-  seed_summary "seed-$case" "$input"
+# No number, end of input, and endless zero bytes are seed 0, at once.
+for case in banana eof zero; do
+  seed_summary "seed-$case" "$case"
   [ "$summary" = "$zero" ] || fail "input '$case' does not give the world of seed 0:
 $summary"
   say "ok: input '$case' gives the world of seed 0"
 done
+# Blank lines before the number are skipped: a stray Enter does not pick seed 0.
+seed_summary seed-blank-lines $'\n\n  42'
+[ "$summary" = "$(summary_of "$work/main.out")" ] || fail "blank lines then 42 do not give the world of seed 42:
+$summary"
+say "ok: blank lines then 42 give the world of seed 42"
 seed_summary seed-minus-one -1
 minus_one=$summary
 seed_summary seed-all-ones 4294967295
