@@ -376,13 +376,14 @@ TEST(PathCache, RouteOfScatteredNodesComesBackAsTheSamePointers)
     EXPECT_EQ(PathFinder::findPath(&s, &e, PathFinder::manhattanDistance, false), searched);
 
     // Mixed: array nodes on both sides of the start, a stray heap node and
-    // a node on the stack.
+    // a node on the stack (where the route ends, as every stored route does
+    // at its end node).
     std::vector<Node> row;
     row.reserve(3);
     for (std::uint32_t column = 0; column < 3; ++column)
         row.emplace_back(50, 50, 7, column);
     Node onStack(50, 50, 8, 8);
-    const Path mixed{&row[0], owned[2].get(), &row[2], &onStack, &row[1]};
+    const Path mixed{&row[0], owned[2].get(), &row[2], &row[1], &onStack};
     PathCache& cache = PathFinder::pathCache();
     cache.store(&row[1], &onStack, mixed);
     Path found;
