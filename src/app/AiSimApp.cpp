@@ -1,6 +1,8 @@
 #include "app/AiSimApp.hpp"
 
 #include "app/Console.hpp"
+#include "app/FastForward.hpp"
+#include "app/ProgressBar.hpp"
 #include "app/SeedInput.hpp"
 #include "common/Settings.hpp"
 #include "gui/ImageSizeLimit.hpp"
@@ -27,24 +29,49 @@ AiSimApp::AiSimApp(std::istream& input, std::ostream& consoleSink)
 
 void AiSimApp::setup()
 {
-    console << "Seed: " << std::flush;
-    seedRandom(readSeed(seedInput));
+    if (options.seed)
+    {
+        seedRandom(*options.seed);
+    }
+    else
+    {
+        console << "Seed: " << std::flush;
+        seedRandom(readSeed(seedInput));
+    }
 
     auto newWorld = std::make_unique<RandomWorld>();
     // A program with a window: the images can be real textures.
     newWorld->withTextures = true;
     world = newWorld.get();
 
-    console << std::endl;
+    // Ends the prompt's line.
+    if (!options.seed)
+        console << std::endl;
     printCommands(console);
 
+    // A later start tick opens the window only once it is reached, so it
+    // never stands unanswered meanwhile.
+    const bool startLater = options.startTick > 0;
+    if (!startLater)
+        openWindow();
+
+    simulator.setWorld(std::move(newWorld));
+    printWorldSummary(*world, console);
+
+    if (startLater)
+    {
+        ProgressBar bar(progress ? *progress : console, progress != nullptr, options.startTick);
+        fastForward(simulator, options.startTick, history, bar);
+        openWindow();
+    }
+}
+
+void AiSimApp::openWindow()
+{
     window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
     window.setFramerateLimit(130);
 
     viewManager.attach(window);
-
-    simulator.setWorld(std::move(newWorld));
-    printWorldSummary(*world, console);
 }
 
 bool AiSimApp::update()

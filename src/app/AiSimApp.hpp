@@ -3,8 +3,10 @@
 
 #include "app/App.hpp"
 #include "app/ViewManager.hpp"
+#include "app/WindowOptions.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "render/SimulatorPainter.hpp"
+#include "sim/ColonyHistory.hpp"
 #include "sim/Simulator.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -45,8 +47,16 @@ public:
     bool showBackground = true;
     sf::Clock frameClock;
     World* world = nullptr;
+    // Set before setup: the command line's seed, start tick and panel.
+    WindowOptions options;
+    // Where the progress of a later start tick is shown (a terminal); none when null.
+    std::ostream* progress = nullptr;
+    // The colony's course for the status panel, recorded from the first tick.
+    ColonyHistory history;
 
 private:
+    void openWindow();
+
     std::istream& seedInput;
     std::ostream& console;
 };
