@@ -64,6 +64,7 @@ void AiSimApp::setup()
         fastForward(simulator, options.startTick, history, bar);
         openWindow();
     }
+    simulator.showStatus = options.showStatus;
 }
 
 void AiSimApp::openWindow()
@@ -87,9 +88,13 @@ bool AiSimApp::update()
         }
         result = handleKeyRelease(event, window, simulator);
         guiEventManager.handleEvent(event, window);
+        statusStale = true;
     }
 
     simulator.update();
+    const sf::Time now = simulator.clock.now();
+    history.record(simulator);
+    meter.record(simulator.tickCount, now);
 
     if (frameClock.getElapsedTime().asMilliseconds() <= 17)
         return result;
@@ -98,9 +103,30 @@ bool AiSimApp::update()
     if (showBackground)
         window.draw(background);
     painter.paint(simulator, window, sf::RenderStates::Default);
+    if (simulator.showStatus)
+        drawStatus(now);
     window.display();
     frameClock.restart();
     return result;
+}
+
+void AiSimApp::drawStatus(sf::Time now)
+{
+    if (!panel)
+    {
+        panel = std::make_unique<StatusPanel>(console);
+        statusStale = true;
+    }
+    // Reading the status walks every ant: only when the panel would show a
+    // change.
+    if (statusStale || panel->refreshDue(now))
+    {
+        status.read(simulator);
+        status.reachedTicksPerSecond = static_cast<std::uint32_t>(meter.ticksPerSecond() + 0.5);
+        panel->update(status, history, now);
+        statusStale = false;
+    }
+    window.draw(*panel);
 }
 
 void AiSimApp::shutdown()
@@ -141,6 +167,10 @@ bool AiSimApp::handleKeyRelease(const sf::Event& event, sf::RenderWindow& target
         break;
     case sf::Keyboard::Num5:
         showBackground = !showBackground;
+        break;
+    // Not in the command list, which stays as it always was.
+    case sf::Keyboard::H:
+        sim.toggleStatus();
         break;
     case sf::Keyboard::Slash:
         printCommands(console);

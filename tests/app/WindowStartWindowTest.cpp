@@ -29,5 +29,24 @@ TEST(WindowStart, SeedAndStartTickFromTheCommandLine)
     EXPECT_EQ(app.simulator.tickCount, 120u);
     EXPECT_TRUE(app.simulator.isRunning());
     EXPECT_TRUE(app.simulator.printStatistics);
+    EXPECT_FALSE(app.simulator.showStatus);
     EXPECT_TRUE(app.update());
+    EXPECT_FALSE(app.panel) << "a panel never shown is not made";
+}
+
+TEST(WindowStart, StatusOptionShowsThePanelFromTheFirstFrame)
+{
+    std::istringstream seedInput("7\n");
+    ConsoleCapture console;
+    AiSimApp app(seedInput, console);
+    app.options.showStatus = true;
+    app.setup();
+    EXPECT_TRUE(app.simulator.showStatus);
+    EXPECT_EQ(console.take().rfind("Seed: \n", 0), 0u) << "the prompt stays";
+    // The frame clock has run since construction: the first pass draws.
+    EXPECT_TRUE(app.update());
+    ASSERT_TRUE(app.panel);
+    EXPECT_EQ(app.status.tick, app.simulator.tickCount);
+    EXPECT_EQ(app.status.liveAnts, app.history.samples().front().liveAnts);
+    EXPECT_EQ(console.take(), "");
 }

@@ -413,6 +413,31 @@ if [ -n "$shot_out" ]; then
   say "screenshot saved to $shot_out"
 fi
 
+# H shows the status panel in the upper left corner (10,10 to 310,218 in
+# window pixels), over the running colony; a second H hides it again.
+timeout 10 xdotool key h || fail "xdotool key failed"
+expect_lines "key h" "Simulator: show status"
+sleep 1.5
+shoot "$work/status.png"
+panel_box="300x208+10+10"
+panel_colours=$(convert "$work/status.png" -crop "$panel_box" +repage -format '%k' info:)
+read -r pr pg pb <<<"$(mean_rgb "$work/status.png" "$panel_box")"
+# Dark and grey over the green grass.
+[ "$pg" -lt "$wg" ] && [ "$panel_colours" -gt 20 ] ||
+  fail "no status panel at $panel_box: mean colour ($pr,$pg,$pb), $panel_colours colours"
+if [ -n "$status_shot_out" ]; then
+  mkdir -p "$(dirname "$status_shot_out")"
+  cp "$work/status.png" "$status_shot_out" || fail "cannot write $status_shot_out"
+  say "screenshot with the status panel saved to $status_shot_out"
+fi
+timeout 10 xdotool key h || fail "xdotool key failed"
+expect_lines "key h again" "Simulator: hide status"
+sleep 0.2
+shoot "$work/status-hidden.png"
+read -r hr2 hg2 hb2 <<<"$(mean_rgb "$work/status-hidden.png" "$panel_box")"
+[ "$hg2" -gt "$pg" ] || fail "the status panel is still drawn after the second H: mean colour ($hr2,$hg2,$hb2)"
+say "ok: H shows the status panel ($panel_colours colours, mean ($pr,$pg,$pb)) and hides it again"
+
 escape_and_expect_exit
 expect_lines "after Escape" # nothing but statistics
 say "ok: Escape ends the program with status 0 ($((SECONDS - repo_start)) s)"
@@ -420,8 +445,8 @@ say "ok: Escape ends the program with status 0 ($((SECONDS - repo_start)) s)"
 # ================================================================ command line
 # The seed from the command line: no prompt. A later start tick runs the
 # ticks before the window opens, and the window goes on from there.
-say "run with --seed 42 --start-tick 600"
-start_with start-tick --seed 42 --start-tick 600
+say "run with --seed 42 --start-tick 600 --status"
+start_with start-tick --seed 42 --start-tick 600 --status
 wait_until 60 grep -q '^Number of ants: ' "$out" || fail "no world summary with --start-tick"
 find_window space
 expect_lines "command list, start, world summary and the space key without a prompt" \
@@ -432,8 +457,10 @@ sleep 0.2
 shoot "$work/start-tick.png"
 colours=$(convert "$work/start-tick.png" -format '%k' info:)
 [ "$colours" -gt 100 ] || fail "screenshot after --start-tick has only $colours colours: nothing drawn"
+read -r pr pg pb <<<"$(mean_rgb "$work/start-tick.png" "300x208+10+10")"
+[ "$pg" -lt "$wg" ] || fail "--status: no status panel in the upper left corner: mean colour ($pr,$pg,$pb)"
 escape_and_expect_exit
-say "ok: --seed 42 --start-tick 600 opens the window without a prompt, status 0"
+say "ok: --seed 42 --start-tick 600 --status opens the window with the panel, without a prompt, status 0"
 
 # ================================================================ missing images
 # Each image is hidden in turn in a copy of res/; the program must say so and go on.
