@@ -1,6 +1,8 @@
 #include "app/AiSimApp.hpp"
 
 #include "app/Console.hpp"
+#include "app/FastForward.hpp"
+#include "app/ProgressBar.hpp"
 #include "app/SeedInput.hpp"
 #include "common/Settings.hpp"
 #include "gui/ImageSizeLimit.hpp"
@@ -27,24 +29,50 @@ AiSimApp::AiSimApp(std::istream& input, std::ostream& consoleSink)
 
 void AiSimApp::setup()
 {
-    console << "Seed: " << std::flush;
-    seedRandom(readSeed(seedInput));
+    if (options.seed)
+    {
+        seedRandom(*options.seed);
+    }
+    else
+    {
+        console << "Seed: " << std::flush;
+        seedRandom(readSeed(seedInput));
+    }
 
     auto newWorld = std::make_unique<RandomWorld>();
     // A program with a window: the images can be real textures.
     newWorld->withTextures = true;
     world = newWorld.get();
 
-    console << std::endl;
+    // Ends the prompt's line.
+    if (!options.seed)
+        console << std::endl;
     printCommands(console);
 
+    // A later start tick opens the window only once it is reached, so it
+    // never stands unanswered meanwhile.
+    const bool startLater = options.startTick > 0;
+    if (!startLater)
+        openWindow();
+
+    simulator.setWorld(std::move(newWorld));
+    printWorldSummary(*world, console);
+
+    if (startLater)
+    {
+        ProgressBar bar(progress ? *progress : console, progress != nullptr, options.startTick);
+        fastForward(simulator, options.startTick, history, bar);
+        openWindow();
+    }
+    simulator.showStatus = options.showStatus;
+}
+
+void AiSimApp::openWindow()
+{
     window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
     window.setFramerateLimit(130);
 
     viewManager.attach(window);
-
-    simulator.setWorld(std::move(newWorld));
-    printWorldSummary(*world, console);
 }
 
 bool AiSimApp::update()
@@ -60,9 +88,13 @@ bool AiSimApp::update()
         }
         result = handleKeyRelease(event, window, simulator);
         guiEventManager.handleEvent(event, window);
+        statusStale = true;
     }
 
     simulator.update();
+    const sf::Time now = simulator.clock.now();
+    history.record(simulator);
+    meter.record(simulator.tickCount, now);
 
     if (frameClock.getElapsedTime().asMilliseconds() <= 17)
         return result;
@@ -71,9 +103,30 @@ bool AiSimApp::update()
     if (showBackground)
         window.draw(background);
     painter.paint(simulator, window, sf::RenderStates::Default);
+    if (simulator.showStatus)
+        drawStatus(now);
     window.display();
     frameClock.restart();
     return result;
+}
+
+void AiSimApp::drawStatus(sf::Time now)
+{
+    if (!panel)
+    {
+        panel = std::make_unique<StatusPanel>(console);
+        statusStale = true;
+    }
+    // Reading the status walks every ant: only when the panel would show a
+    // change.
+    if (statusStale || panel->refreshDue(now))
+    {
+        status.read(simulator);
+        status.reachedTicksPerSecond = static_cast<std::uint32_t>(meter.ticksPerSecond() + 0.5);
+        panel->update(status, history, now);
+        statusStale = false;
+    }
+    window.draw(*panel);
 }
 
 void AiSimApp::shutdown()
@@ -114,6 +167,10 @@ bool AiSimApp::handleKeyRelease(const sf::Event& event, sf::RenderWindow& target
         break;
     case sf::Keyboard::Num5:
         showBackground = !showBackground;
+        break;
+    // Not in the command list, which stays as it always was.
+    case sf::Keyboard::H:
+        sim.toggleStatus();
         break;
     case sf::Keyboard::Slash:
         printCommands(console);

@@ -3,8 +3,13 @@
 
 #include "app/App.hpp"
 #include "app/ViewManager.hpp"
+#include "app/WindowOptions.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "render/SimulatorPainter.hpp"
+#include "render/StatusPanel.hpp"
+#include "sim/ColonyHistory.hpp"
+#include "sim/ColonyStatus.hpp"
+#include "sim/TickRateMeter.hpp"
 #include "sim/Simulator.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -13,6 +18,7 @@
 #include <SFML/System/Clock.hpp>
 
 #include <iostream>
+#include <memory>
 
 namespace orvik
 {
@@ -45,8 +51,27 @@ public:
     bool showBackground = true;
     sf::Clock frameClock;
     World* world = nullptr;
+    // Set before setup: the command line's seed, start tick and panel.
+    WindowOptions options;
+    // Where the progress of a later start tick is shown (a terminal); none when null.
+    std::ostream* progress = nullptr;
+    // The colony's course for the status panel, recorded from the first tick
+    // whether the panel is shown or not.
+    ColonyHistory history;
+    TickRateMeter meter;
+    ColonyStatus status;
+    // Made when first shown, so a run that never shows it loads no font
+    // and prints nothing about one.
+    std::unique_ptr<StatusPanel> panel;
 
 private:
+    void openWindow();
+    void drawStatus(sf::Time now);
+
+    // An event may have paused, changed the speed or selected ants since the
+    // panel last read the simulator.
+    bool statusStale = true;
+
     std::istream& seedInput;
     std::ostream& console;
 };

@@ -1,12 +1,19 @@
 #include "app/AiSimApp.hpp"
 #include "app/DisplayCheck.hpp"
 #include "app/HeapPolicy.hpp"
+#include "app/WindowOptions.hpp"
 #include "world/ImageFolder.hpp"
+
+#include <unistd.h>
 
 #include <iostream>
 
-int main()
+int main(int argc, char* argv[])
 {
+    // Help, version and a bad command line need no display.
+    const orvik::WindowOptions options = orvik::WindowOptions::parse(argc, argv, std::cout, std::cerr);
+    if (options.exitStatus)
+        return *options.exitStatus;
     orvik::HeapPolicy::useLargePages();
     // Before anything touches the graphics library, which needs the display.
     const orvik::DisplayCheck display;
@@ -20,6 +27,9 @@ int main()
     bool succeeded = false;
     {
         orvik::AiSimApp app(std::cin);
+        app.options = options;
+        if (isatty(STDERR_FILENO) == 1)
+            app.progress = &std::cerr;
         succeeded = orvik::run(app);
     }
     // A reported exception is a failure, not a success.

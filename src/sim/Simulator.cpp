@@ -180,4 +180,10 @@ void Simulator::toggleAntPaths()
     console << (showAntPaths ? "Simulator: hide ant paths" : "Simulator: show ants paths") << std::endl;
     showAntPaths = !showAntPaths;
 }
+
+void Simulator::toggleStatus()
+{
+    console << (showStatus ? "Simulator: hide status" : "Simulator: show status") << std::endl;
+    showStatus = !showStatus;
+}
 } // namespace orvik

@@ -52,6 +52,7 @@ public:
     void toggleNavGraph();
     void toggleDeadAnts();
     void toggleAntPaths();
+    void toggleStatus();
 
     GuiEventManager& guiEventManager;
     std::ostream& console;
@@ -64,6 +65,8 @@ public:
     bool showNavGraph = false;
     bool showDeadAnts = true;
     bool showAntPaths = false;
+    // The window's status panel; drawn by the program, not by the painter.
+    bool showStatus = false;
     std::unique_ptr<World> world;
     Stopwatch statsClock;
     // The headless runner reports on its own and turns the statistics line off.

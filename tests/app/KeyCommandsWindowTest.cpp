@@ -26,12 +26,13 @@ struct CommandState
     bool antPaths;
     bool deadAnts;
     bool background;
+    bool status;
 
     bool operator==(const CommandState& other) const
     {
         return running == other.running && ticksPerSecond == other.ticksPerSecond && navGraph == other.navGraph &&
                pheromones == other.pheromones && antPaths == other.antPaths && deadAnts == other.deadAnts &&
-               background == other.background;
+               background == other.background && status == other.status;
     }
 };
 
@@ -39,7 +40,7 @@ std::ostream& operator<<(std::ostream& out, const CommandState& s)
 {
     return out << "{running " << s.running << ", tps " << s.ticksPerSecond << ", nav " << s.navGraph << ", pher "
                << s.pheromones << ", paths " << s.antPaths << ", dead " << s.deadAnts << ", bg " << s.background
-               << "}";
+               << ", status " << s.status << "}";
 }
 
 std::string commandList()
@@ -62,7 +63,7 @@ protected:
     {
         const Simulator& sim = app.simulator;
         return {sim.isRunning(),  sim.ticksPerSecond, sim.showNavGraph,  sim.showPheromones,
-                sim.showAntPaths, sim.showDeadAnts,   app.showBackground};
+                sim.showAntPaths, sim.showDeadAnts,   app.showBackground, sim.showStatus};
     }
 
     bool send(const sf::Event& event) { return app.handleKeyRelease(event, app.window, app.simulator); }
@@ -103,6 +104,9 @@ TEST_F(KeyCommands, EachReleasedKeyRunsItsCommandAndPrintsItsLine)
         {sf::Keyboard::Num3, false, "Simulator: hide ant paths\n", [](CommandState& s) { s.antPaths = false; }},
         {sf::Keyboard::Num4, false, "Simulator: show dead ants\n", [](CommandState& s) { s.deadAnts = true; }},
         {sf::Keyboard::Num5, false, "", [](CommandState& s) { s.background = true; }},
+        // A later addition to the keys: not in the command list.
+        {sf::Keyboard::H, false, "Simulator: show status\n", [](CommandState& s) { s.status = true; }},
+        {sf::Keyboard::H, true, "Simulator: hide status\n", [](CommandState& s) { s.status = false; }},
         {sf::Keyboard::Slash, false, commandList(), none},
         {sf::Keyboard::Slash, true, commandList(), none},
         // Keypad digits, letters and other keys are not commands.
@@ -119,7 +123,7 @@ TEST_F(KeyCommands, EachReleasedKeyRunsItsCommandAndPrintsItsLine)
     };
 
     CommandState expected = state();
-    ASSERT_EQ(expected, (CommandState{true, 60, false, false, false, true, true}));
+    ASSERT_EQ(expected, (CommandState{true, 60, false, false, false, true, true, false}));
     ConsoleCapture& out = console;
     out.take();
     for (const Step& step : steps)

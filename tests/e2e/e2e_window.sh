@@ -4,9 +4,10 @@
 # mouse, the picture on screen, missing images, odd seed input and a start
 # without a display.
 #
-# Usage: e2e_window.sh TESSARY_BINARY REPO_ROOT [SCREENSHOT_OUT]
+# Usage: e2e_window.sh TESSARY_BINARY REPO_ROOT [SCREENSHOT_OUT [STATUS_SHOT_OUT]]
 #   SCREENSHOT_OUT, when given, receives a picture of the running colony
-#   (docs/screenshot.png is made this way).
+#   (docs/screenshot.png is made this way), STATUS_SHOT_OUT the same colony
+#   with the status panel shown (docs/status-panel.png).
 #
 # Starts its own Xvfb, so the screen size is known and an outer display is
 # not needed. Needs xdotool, ImageMagick (import, convert) and Xvfb.
@@ -15,12 +16,13 @@
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 TESSARY_BINARY REPO_ROOT [SCREENSHOT_OUT]" >&2
+  echo "usage: $0 TESSARY_BINARY REPO_ROOT [SCREENSHOT_OUT [STATUS_SHOT_OUT]]" >&2
   exit 2
 fi
 tessary=$(realpath "$1")
 repo=$(realpath "$2")
 shot_out=${3:-}
+status_shot_out=${4:-}
 [ -x "$tessary" ] || { echo "e2e: not an executable: $tessary" >&2; exit 2; }
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed (tools/install-deps.sh)" >&2; exit 2; }
@@ -111,6 +113,24 @@ for case in unset empty unreachable; do
     grep -q 'xvfb-run -a tessary' "$err" || fail "without a display ($case) the advice line is missing"
   say "ok: without a display ($case): $(cat "$err")"
 done
+# The command line is answered before the display is looked for.
+run_name="help"
+(cd "$repo" && exec env -u DISPLAY "$tessary" --help </dev/null >"$work/help.out" 2>"$work/help.err")
+status=$?
+[ "$status" = 0 ] || fail "--help exits with status $status, expected 0"
+for option in --seed --start-tick --status --version; do
+  grep -q -- "$option" "$work/help.out" || fail "--help does not mention $option"
+done
+[ ! -s "$work/help.err" ] || fail "--help wrote to standard error"
+version=$(cd "$repo" && env -u DISPLAY "$tessary" --version </dev/null)
+[ "$version" = "tessary 0.2.0" ] || fail "--version says '$version'"
+run_name="bad-seed"
+(cd "$repo" && exec env -u DISPLAY "$tessary" --seed banana </dev/null >"$work/bad-seed.out" 2>"$work/bad-seed.err")
+status=$?
+[ "$status" = 2 ] || fail "--seed banana exits with status $status, expected 2"
+[ "$(wc -l <"$work/bad-seed.err")" = 1 ] && [ ! -s "$work/bad-seed.out" ] ||
+  fail "--seed banana does not give exactly one line on standard error"
+say "ok: --help, --version and a bad seed without a display: $(cat "$work/bad-seed.err")"
 run_name=""
 
 # ---------------------------------------------------------------- X server
@@ -152,6 +172,19 @@ start_app() {
   wait_until 20 grep -q '^Seed: ' "$out" || fail "no 'Seed: ' prompt"
   printf '%s\n' "$input" >&3
   exec 3>&-
+}
+
+# start_with NAME ARG...: starts tessary in the repository with ARG... and no
+# input at all; output as for start_app.
+start_with() {
+  run_name=$1
+  shift
+  out="$work/$run_name.out"
+  err="$work/$run_name.err"
+  seen=0
+  : >"$out"
+  (cd "$repo" && exec "$tessary" "$@" </dev/null >"$out" 2>"$err") &
+  app_pid=$!
 }
 
 # wait_exit SECONDS: waits for the program to end; sets $status.
@@ -373,16 +406,61 @@ expect_lines "plus seven times" "Simulator: speed increased (70)" "Simulator: sp
   "Simulator: speed increased (120)" "Simulator: at max speed"
 say "ok: overlays and background back as at start, speed up to 120 and not beyond"
 sleep 8
+shoot "$work/colony.png"
 if [ -n "$shot_out" ]; then
-  shoot "$work/colony.png"
   mkdir -p "$(dirname "$shot_out")"
   cp "$work/colony.png" "$shot_out" || fail "cannot write $shot_out"
   say "screenshot saved to $shot_out"
 fi
 
+# H shows the status panel in the upper left corner (10,10 to 310,218 in
+# window pixels), over the running colony; a second H hides it again.
+timeout 10 xdotool key h || fail "xdotool key failed"
+expect_lines "key h" "Simulator: show status"
+sleep 1.5
+shoot "$work/status.png"
+panel_box="300x208+10+10"
+panel_colours=$(convert "$work/status.png" -crop "$panel_box" +repage -format '%k' info:)
+read -r pr pg pb <<<"$(mean_rgb "$work/status.png" "$panel_box")"
+# Dark and grey over the green grass.
+[ "$pg" -lt "$wg" ] && [ "$panel_colours" -gt 20 ] ||
+  fail "no status panel at $panel_box: mean colour ($pr,$pg,$pb), $panel_colours colours"
+if [ -n "$status_shot_out" ]; then
+  mkdir -p "$(dirname "$status_shot_out")"
+  cp "$work/status.png" "$status_shot_out" || fail "cannot write $status_shot_out"
+  say "screenshot with the status panel saved to $status_shot_out"
+fi
+timeout 10 xdotool key h || fail "xdotool key failed"
+expect_lines "key h again" "Simulator: hide status"
+sleep 0.2
+shoot "$work/status-hidden.png"
+read -r hr2 hg2 hb2 <<<"$(mean_rgb "$work/status-hidden.png" "$panel_box")"
+[ "$hg2" -gt "$pg" ] || fail "the status panel is still drawn after the second H: mean colour ($hr2,$hg2,$hb2)"
+say "ok: H shows the status panel ($panel_colours colours, mean ($pr,$pg,$pb)) and hides it again"
+
 escape_and_expect_exit
 expect_lines "after Escape" # nothing but statistics
 say "ok: Escape ends the program with status 0 ($((SECONDS - repo_start)) s)"
+
+# ================================================================ command line
+# The seed from the command line: no prompt. A later start tick runs the
+# ticks before the window opens, and the window goes on from there.
+say "run with --seed 42 --start-tick 600 --status"
+start_with start-tick --seed 42 --start-tick 600 --status
+wait_until 60 grep -q '^Number of ants: ' "$out" || fail "no world summary with --start-tick"
+find_window space
+expect_lines "command list, start, world summary and the space key without a prompt" \
+  "${commands[@]}" "Simulator: started" "" \
+  "Ant hill location: (27,29)" "Number of food piles: 11" "Number of ants: 59" \
+  "Simulator: paused"
+sleep 0.2
+shoot "$work/start-tick.png"
+colours=$(convert "$work/start-tick.png" -format '%k' info:)
+[ "$colours" -gt 100 ] || fail "screenshot after --start-tick has only $colours colours: nothing drawn"
+read -r pr pg pb <<<"$(mean_rgb "$work/start-tick.png" "300x208+10+10")"
+[ "$pg" -lt "$wg" ] || fail "--status: no status panel in the upper left corner: mean colour ($pr,$pg,$pb)"
+escape_and_expect_exit
+say "ok: --seed 42 --start-tick 600 --status opens the window with the panel, without a prompt, status 0"
 
 # ================================================================ missing images
 # Each image is hidden in turn in a copy of res/; the program must say so and go on.

@@ -273,6 +273,7 @@ TEST(Simulator, PauseAndOverlayCommandsNameTheStateTheySwitchTo)
          "Simulator: hide ant paths\n"},
         {&Simulator::toggleDeadAnts, &Simulator::showDeadAnts, "Simulator: hide dead ants\n",
          "Simulator: show dead ants\n"},
+        {&Simulator::toggleStatus, &Simulator::showStatus, "Simulator: show status\n", "Simulator: hide status\n"},
     };
     for (const Case& c : cases)
     {
