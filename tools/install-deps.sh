@@ -3,11 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsfml-dev libpoco-dev libboost-dev libx11-dev
+  libsfml-dev libpoco-dev libboost-dev libx11-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick time
-  dpkg-dev file
+  dpkg-dev file parallel
 )
 missing=()
 for p in "${packages[@]}"; do

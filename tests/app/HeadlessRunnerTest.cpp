@@ -134,6 +134,41 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         EXPECT_FALSE(fs::exists(csv)) << shown;
     }
 
+    // An experiment's own mistakes; each names a summary file, which may not be created.
+    const std::string summary = (dir / "summary.csv").string();
+    const std::vector<std::vector<std::string>> experimentCases = {
+        {"--seeds", "5..3"},
+        {"--seeds", ""},
+        {"--seeds", "0..4294967296"},
+        {"--seeds", "1,,2"},
+        {"--seeds", "0..3", "--jobs", "0"},
+        {"--seeds", "0..3", "--jobs", "-1"},
+        {"--seeds", "0..3", "--csv", csv},
+        {"--seeds", "0..3", "--seed", "1"},
+        {"--seeds", "0..3", "--shard", "4/4"},
+        {"--seeds", "0..3", "--shard", "1"},
+        {"--seeds", "0..3", "--summary", "-q"},
+        {"--seed", "1", "--shard", "0/2"},
+        {"--seed", "1", "--jobs", "2"},
+        {"--seeds", "0..3", "--csv-dir"},
+        {"merge", "--seeds", "0..3", summary},
+        {"merge", summary, csv},
+        {"merge", "--seeds", "3..0", summary, csv},
+    };
+    for (std::vector<std::string> args : experimentCases)
+    {
+        if (args[0] != "merge")
+            args.insert(args.begin(), {"--summary", summary});
+        const RunResult result = runInProcess(args);
+        const std::string shown = testing::PrintToString(args);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(lines(result.err).size(), 1u) << shown << result.err;
+        EXPECT_EQ(result.err.rfind("tessary-headless: ", 0), 0u) << shown << result.err;
+        EXPECT_FALSE(fs::exists(summary)) << shown;
+        EXPECT_FALSE(fs::exists(csv)) << shown;
+    }
+
     // An unwritable CSV path is refused before the plot file is touched.
     const RunResult unwritable = runInProcess({"--seed", "42", "--csv", missingDir + ".csv", "--plot", svg});
     EXPECT_EQ(unwritable.status, 2);
@@ -161,6 +196,9 @@ TEST(HeadlessRunner, HelpPrintsUsageAndSucceeds)
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         EXPECT_EQ(result.err, "");
     }
+    const RunResult version = runInProcess({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tessary-headless 0.2.0\n");
 }
 
 TEST(HeadlessRunner, CsvToStandardOutputHoldsRowsAtEveryCheckpointAndNothingElse)
@@ -569,9 +607,9 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         {"CSV into a closed pipe", {"--seed", "42", "--ticks", "4294967295", "--every", "100000", "--csv", "-"},
          Images::present, "", "0,", 0, true, 1, "writing the CSV to standard output failed at tick ", ""},
         {"an option for the CSV file", {"--seed", "42", "--csv", "-q"}, Images::present, "", "", 0, false, 2,
-         "option --csv needs a value", ""},
+         "--csv: needs a value", ""},
         {"an option for the chart", {"--seed", "42", "--plot", "-x.svg"}, Images::present, "", "", 0, false, 2,
-         "option --plot needs a value", ""},
+         "--plot: needs a value", ""},
     };
     // The rows every run of seed 42 starts with.
     const std::vector<std::string> firstRows =
