@@ -4,6 +4,7 @@
 #include "app/ColonySnapshot.hpp"
 #include "app/Console.hpp"
 #include "app/ExperimentRunner.hpp"
+#include "app/HeadlessWorld.hpp"
 #include "app/ProgressBar.hpp"
 #include "app/StopSignals.hpp"
 #include "app/SummaryMerge.hpp"
@@ -92,21 +93,6 @@ std::string clashingOutputs(const HeadlessOptions& options)
     return {};
 }
 
-// Lines the library printed while generating, minus the start notice; a
-// missing image is reported by every object that looks for it, once is enough.
-void forwardDiagnostics(const std::string& captured, std::ostream& err)
-{
-    std::istringstream lines(captured);
-    std::vector<std::string> seen;
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        if (line.empty() || line == "Simulator: started" || std::find(seen.begin(), seen.end(), line) != seen.end())
-            continue;
-        seen.push_back(line);
-        err << programName << ": " << line << '\n';
-    }
-}
 } // namespace
 
 HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool terminal, int descriptor)
@@ -220,43 +206,19 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
 {
     // A stream of its own on `out`'s buffer: its number format stays here.
     std::ostream report(out.rdbuf());
-    // What the simulation prints; only generation's lines are passed on.
-    std::ostringstream console;
-    // The graphics library explains failed image loads that the objects
-    // loading them report anyway.
-    std::ostringstream graphicsLog;
-    struct Restore
-    {
-        std::streambuf* graphics;
-        ~Restore() { sf::err().rdbuf(graphics); }
-    } restore{sf::err().rdbuf(graphicsLog.rdbuf())};
-
     const bool reporting = !options.quiet && !options.csvToStandardOutput();
     std::ostream* csv = options.csvToStandardOutput() ? &report : csvFile ? &csvFile->stream() : nullptr;
     const bool usesStandardOutput = reporting || options.csvToStandardOutput();
 
-    seedRandom(options.seed);
-    // The event manager outlives the simulator: ants unregister from it.
-    GuiEventManager events;
-    Simulator simulator(events, console);
-    simulator.printStatistics = false;
-    try
-    {
-        simulator.setWorld(std::make_unique<RandomWorld>());
-    }
-    catch (const std::exception& error)
-    {
-        forwardDiagnostics(console.str(), err);
-        err << programName << ": " << error.what() << " (images are read from " << ImageFolder::description() << ")"
-            << std::endl;
+    HeadlessWorld headless(options.seed, err);
+    if (!headless.generated())
         return runFailed;
-    }
-    forwardDiagnostics(console.str(), err);
+    World& world = headless.world();
 
     // From here a failed write leaves its error for the first check to name.
     errno = 0;
     if (reporting)
-        printWorldSummary(*simulator.world, report);
+        printWorldSummary(world, report);
     if (csv)
         *csv << ColonySnapshot::csvHeader() << '\n';
 
@@ -267,7 +229,7 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     std::uint32_t lastRow = 0;
     // Rows reach their file (or standard output) at every checkpoint.
     auto checkpoint = [&](std::uint32_t ticks) {
-        const ColonySnapshot snapshot = ColonySnapshot::take(*simulator.world, ticks);
+        const ColonySnapshot snapshot = ColonySnapshot::take(world, ticks);
         if (csv)
             *csv << snapshot.csvRow() << '\n' << std::flush;
         if (reporting)
@@ -312,15 +274,12 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     std::uint32_t done = 0;
     while (done < options.ticks && StopSignals::received() == 0)
     {
-        simulator.tick();
+        headless.tick();
         ++done;
         progress.update(done);
         const bool due = done % options.every == 0 || done == options.ticks;
         if (due)
             checkpoint(done);
-        // Nothing should print while ticking; drop it rather than let it pile up.
-        if (console.tellp() > 0)
-            console.str({});
         if (due || done % checkInterval == 0)
             failure = failedOutput(done);
         if (!failure.empty())

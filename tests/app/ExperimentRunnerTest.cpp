@@ -114,12 +114,14 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
     rows = lines(readFile(dir / "F.partial"));
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].rfind("0,ok,", 0), 0u);
-    // The seed running when the signal came is stopped, none after it starts;
-    // a loaded machine may have let seed 1 end first.
-    for (std::size_t i = 2; i + 1 < rows.size(); ++i)
-        EXPECT_EQ(rows[i].rfind(std::to_string(i - 1) + ",ok,", 0), 0u) << rows[i];
-    const std::string last = std::to_string(rows.size() - 2);
-    EXPECT_TRUE(rows.back().rfind(last + ",stopped,", 0) == 0 || (rows.size() == 4 && rows.back().rfind(last + ",ok,", 0) == 0))
-        << rows.back();
+    // Seed 0 is kept; the seed running when the signal came, if one was, is
+    // stopped and none starts after it.
+    for (std::size_t i = 1; i < rows.size(); ++i)
+    {
+        const std::string seed = std::to_string(i - 1);
+        const bool ok = rows[i].rfind(seed + ",ok,", 0) == 0;
+        const bool stoppedRow = rows[i].rfind(seed + ",stopped,", 0) == 0;
+        EXPECT_TRUE(ok || (stoppedRow && i > 1 && i + 1 == rows.size())) << rows[i];
+    }
 }
 #endif

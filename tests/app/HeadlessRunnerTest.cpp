@@ -1,4 +1,5 @@
 #include "agents/Ant.hpp"
+#include "app/ChartFrame.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/SvgPlot.hpp"
 #include "support/ColonyChecks.hpp"
@@ -282,7 +283,7 @@ TEST(HeadlessRunner, AxisStepsAreRound)
                           {5295, 6, 1000}, {36000, 8, 5000}, {4053, 6, 1000},    {3000, 8, 500},
                           {100, 8, 20},    {4294967295u, 8, 1000000000}};
     for (const Case& c : cases)
-        EXPECT_EQ(SvgPlot::niceStep(c.maximum, c.steps), c.step) << c.maximum << " in " << c.steps;
+        EXPECT_EQ(ChartFrame::niceStep(c.maximum, c.steps), c.step) << c.maximum << " in " << c.steps;
 }
 
 namespace
