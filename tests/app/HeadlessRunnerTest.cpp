@@ -83,9 +83,9 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seed", "42", "--plot", missingDir + ".svg"},
         {"--seed", "42", "--plot", dir.string()},
     };
-    for (std::vector<std::string> args : cases)
-    {
-        args.insert(args.begin(), {"--csv", csv});
+    // An experiment's mistakes name a summary file instead.
+    const std::string summary = (dir / "summary.csv").string();
+    auto expectRefused = [&](const std::vector<std::string>& args) {
         const RunResult result = runInProcess(args);
         const std::string shown = testing::PrintToString(args);
         EXPECT_EQ(result.status, 2) << shown;
@@ -93,10 +93,13 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         EXPECT_EQ(lines(result.err).size(), 1u) << shown << result.err;
         EXPECT_EQ(result.err.rfind("tessary-headless: ", 0), 0u) << shown << result.err;
         EXPECT_FALSE(fs::exists(csv)) << shown;
+        EXPECT_FALSE(fs::exists(summary)) << shown;
+    };
+    for (std::vector<std::string> args : cases)
+    {
+        args.insert(args.begin(), {"--csv", csv});
+        expectRefused(args);
     }
-
-    // An experiment's own mistakes; each names a summary file, which may not be created.
-    const std::string summary = (dir / "summary.csv").string();
     const std::vector<std::vector<std::string>> experimentCases = {
         {"--seeds", "5..3"},
         {"--seeds", ""},
@@ -120,14 +123,7 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
     {
         if (args[0] != "merge")
             args.insert(args.begin(), {"--summary", summary});
-        const RunResult result = runInProcess(args);
-        const std::string shown = testing::PrintToString(args);
-        EXPECT_EQ(result.status, 2) << shown;
-        EXPECT_EQ(result.out, "") << shown;
-        EXPECT_EQ(lines(result.err).size(), 1u) << shown << result.err;
-        EXPECT_EQ(result.err.rfind("tessary-headless: ", 0), 0u) << shown << result.err;
-        EXPECT_FALSE(fs::exists(summary)) << shown;
-        EXPECT_FALSE(fs::exists(csv)) << shown;
+        expectRefused(args);
     }
 
     // An unwritable CSV path is refused before the plot file is touched.
