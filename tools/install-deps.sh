@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick time
-  dpkg-dev file
+  dpkg-dev file parallel
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,11 @@
 #include "agents/Ant.hpp"
 #include "app/ColonySnapshot.hpp"
 #include "app/Console.hpp"
+#include "app/ExperimentRunner.hpp"
+#include "app/HeadlessWorld.hpp"
 #include "app/ProgressBar.hpp"
+#include "app/StopSignals.hpp"
+#include "app/SummaryMerge.hpp"
 #include "app/SvgPlot.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "sim/Simulator.hpp"
@@ -39,42 +43,6 @@ namespace
 constexpr const char* programName = "tessary-headless";
 constexpr double realTicksPerSecond = 60.0;
 
-// Set by SIGINT and SIGTERM, read between ticks.
-volatile std::sig_atomic_t stopSignal = 0;
-
-void noteStopSignal(int signal)
-{
-    stopSignal = signal;
-}
-
-// Ctrl-C and SIGTERM let the tick in progress finish and keep what has been
-// computed; the previous handlers come back when the run is over.
-class StopSignals
-{
-public:
-    StopSignals()
-    {
-        stopSignal = 0;
-        struct sigaction action = {};
-        action.sa_handler = noteStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &previousInterrupt);
-        sigaction(SIGTERM, &action, &previousTerminate);
-    }
-    ~StopSignals()
-    {
-        sigaction(SIGINT, &previousInterrupt, nullptr);
-        sigaction(SIGTERM, &previousTerminate, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction previousInterrupt = {};
-    struct sigaction previousTerminate = {};
-};
-
 // A pipe whose reader has gone reports an error when polled; a write would
 // tell only at the next row, which may be millions of ticks away.
 bool readerGone(int descriptor)
@@ -109,8 +77,13 @@ std::string clashingOutputs(const HeadlessOptions& options)
         outputs.emplace_back("--csv", options.csvPath);
     if (!options.plotPath.empty())
         outputs.emplace_back("--plot", options.plotPath);
-    if (outputs.size() == 2 && sameFile(outputs[0].second, outputs[1].second))
-        return "--csv '" + outputs[0].second + "' and --plot '" + outputs[1].second + "' name the same file";
+    if (!options.summaryPath.empty())
+        outputs.emplace_back("--summary", options.summaryPath);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (sameFile(outputs[i].second, outputs[j].second))
+                return std::string(outputs[i].first) + " '" + outputs[i].second + "' and " + outputs[j].first + " '" +
+                       outputs[j].second + "' name the same file";
     const char* const images[] = {World::backgroundFile, RandomWorld::rockImageFile, AntHome::imageFile,
                                   AntFoodPile::imageFile,  Ant::imageFile,             Ant::foodImageFile};
     for (const auto& output : outputs)
@@ -120,26 +93,14 @@ std::string clashingOutputs(const HeadlessOptions& options)
     return {};
 }
 
-// Lines the library printed while generating, minus the start notice; a
-// missing image is reported by every object that looks for it, once is enough.
-void forwardDiagnostics(const std::string& captured, std::ostream& err)
-{
-    std::istringstream lines(captured);
-    std::vector<std::string> seen;
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        if (line.empty() || line == "Simulator: started" || std::find(seen.begin(), seen.end(), line) != seen.end())
-            continue;
-        seen.push_back(line);
-        err << programName << ": " << line << '\n';
-    }
-}
 } // namespace
 
 HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool terminal, int descriptor)
     : out(output), err(errors), errIsTerminal(terminal), outDescriptor(descriptor)
 {
+    // An experiment starts this very program again as its workers.
+    std::error_code error;
+    workerProgram = std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
 int HeadlessRunner::usageError(const std::string& reason, bool pointToHelp)
@@ -155,27 +116,47 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         out << HeadlessOptions::usage() << std::flush;
         return 0;
     }
+    if (HeadlessOptions::asksForVersion(args))
+    {
+        out << HeadlessOptions::version() << std::endl;
+        return 0;
+    }
     HeadlessOptions options;
     const std::string problem = options.parse(args);
     if (!problem.empty())
         return usageError(problem, true);
+    if (options.merge)
+        return mergeSummaries(options);
 
     const std::string clash = clashingOutputs(options);
     if (!clash.empty())
         return usageError(clash, false);
     // Every output is checked before the run; none is touched until it is complete.
-    OutputFile csvFile, plotFile;
+    OutputFile csvFile, plotFile, summaryFile;
     std::string reason;
     if (!options.csvPath.empty() && !options.csvToStandardOutput())
         reason = csvFile.open(options.csvPath, "CSV");
     if (reason.empty() && !options.plotPath.empty())
         reason = plotFile.open(options.plotPath, "plot");
+    if (reason.empty() && !options.summaryPath.empty())
+        reason = summaryFile.open(options.summaryPath, "summary");
+    if (reason.empty() && !options.csvDir.empty())
+    {
+        std::error_code error;
+        std::filesystem::create_directories(options.csvDir, error);
+        if (error || !std::filesystem::is_directory(options.csvDir))
+            reason = "cannot make the CSV folder '" + options.csvDir + "'" +
+                     (error ? ": " + error.message() : std::string());
+    }
     if (!reason.empty())
         return usageError(reason, false);
 
     const StopSignals signals;
     try
     {
+        if (options.experiment)
+            return ExperimentRunner(out, err, errIsTerminal, workerProgram)
+                .run(options, summaryFile.isOpen() ? &summaryFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
         return simulate(options, csvFile.isOpen() ? &csvFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
     }
     catch (const std::exception& error)
@@ -185,47 +166,59 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
     }
 }
 
+int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
+{
+    std::vector<SummaryMerge::Part> parts;
+    for (const std::string& name : options.mergeParts)
+    {
+        if (sameFile(name, options.mergeOutput))
+            return usageError("merge: the merged file '" + options.mergeOutput + "' is also the part '" + name + "'",
+                              false);
+        std::ifstream file(name, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!file || file.bad())
+            return usageError("merge: cannot read '" + name + "'", false);
+        parts.push_back({name, text.str()});
+    }
+    std::string merged;
+    const std::string refusal = SummaryMerge::merge(options.seeds, parts, merged);
+    if (!refusal.empty())
+        return usageError("merge: " + refusal, false);
+    OutputFile output;
+    std::string problem = output.open(options.mergeOutput, "merged summary");
+    if (!problem.empty())
+        return usageError(problem, false);
+    output.stream() << merged << std::flush;
+    if (!output.stream())
+        problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
+    if (problem.empty())
+        problem = output.keep(false);
+    if (!problem.empty())
+    {
+        err << programName << ": " << problem << std::endl;
+        return runFailed;
+    }
+    return 0;
+}
+
 int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile, OutputFile* plotFile)
 {
     // A stream of its own on `out`'s buffer: its number format stays here.
     std::ostream report(out.rdbuf());
-    // What the simulation prints; only generation's lines are passed on.
-    std::ostringstream console;
-    // The graphics library explains failed image loads that the objects
-    // loading them report anyway.
-    std::ostringstream graphicsLog;
-    struct Restore
-    {
-        std::streambuf* graphics;
-        ~Restore() { sf::err().rdbuf(graphics); }
-    } restore{sf::err().rdbuf(graphicsLog.rdbuf())};
-
     const bool reporting = !options.quiet && !options.csvToStandardOutput();
     std::ostream* csv = options.csvToStandardOutput() ? &report : csvFile ? &csvFile->stream() : nullptr;
     const bool usesStandardOutput = reporting || options.csvToStandardOutput();
 
-    seedRandom(options.seed);
-    // The event manager outlives the simulator: ants unregister from it.
-    GuiEventManager events;
-    Simulator simulator(events, console);
-    simulator.printStatistics = false;
-    try
-    {
-        simulator.setWorld(std::make_unique<RandomWorld>());
-    }
-    catch (const std::exception& error)
-    {
-        forwardDiagnostics(console.str(), err);
-        err << programName << ": " << error.what() << " (images are read from " << ImageFolder::description() << ")"
-            << std::endl;
+    HeadlessWorld headless(options.seed, err);
+    if (!headless.generated())
         return runFailed;
-    }
-    forwardDiagnostics(console.str(), err);
+    World& world = headless.world();
 
     // From here a failed write leaves its error for the first check to name.
     errno = 0;
     if (reporting)
-        printWorldSummary(*simulator.world, report);
+        printWorldSummary(world, report);
     if (csv)
         *csv << ColonySnapshot::csvHeader() << '\n';
 
@@ -236,7 +229,7 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     std::uint32_t lastRow = 0;
     // Rows reach their file (or standard output) at every checkpoint.
     auto checkpoint = [&](std::uint32_t ticks) {
-        const ColonySnapshot snapshot = ColonySnapshot::take(*simulator.world, ticks);
+        const ColonySnapshot snapshot = ColonySnapshot::take(world, ticks);
         if (csv)
             *csv << snapshot.csvRow() << '\n' << std::flush;
         if (reporting)
@@ -279,17 +272,14 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     if (!failure.empty())
         return stopForFailedOutput(failure);
     std::uint32_t done = 0;
-    while (done < options.ticks && stopSignal == 0)
+    while (done < options.ticks && StopSignals::received() == 0)
     {
-        simulator.tick();
+        headless.tick();
         ++done;
         progress.update(done);
         const bool due = done % options.every == 0 || done == options.ticks;
         if (due)
             checkpoint(done);
-        // Nothing should print while ticking; drop it rather than let it pile up.
-        if (console.tellp() > 0)
-            console.str({});
         if (due || done % checkInterval == 0)
             failure = failedOutput(done);
         if (!failure.empty())
@@ -328,13 +318,13 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     }
     if (!interrupted)
         return 0;
-    err << programName << ": stopped by " << (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") << " at tick " << done;
+    err << programName << ": stopped by " << StopSignals::name(StopSignals::received()) << " at tick " << done;
     if (csvFile)
         err << ": the rows so far are in '" << csvFile->keptPath(true) << "'";
     if (plotFile)
         err << (csvFile ? ", their chart in '" : ": the chart so far is in '") << plotFile->keptPath(true) << "'";
     err << std::endl;
-    return 128 + stopSignal;
+    return 128 + StopSignals::received();
 }
 
 int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,

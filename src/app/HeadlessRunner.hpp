@@ -35,11 +35,13 @@ public:
 private:
     int usageError(const std::string& reason, bool pointToHelp);
     int simulate(const HeadlessOptions& options, OutputFile* csvFile, OutputFile* plotFile);
+    int mergeSummaries(const HeadlessOptions& options);
 
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal;
     int outDescriptor;
+    std::string workerProgram;
 };
 
 int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

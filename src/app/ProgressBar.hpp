@@ -1,16 +1,14 @@
 #ifndef ORVIK_PROGRESS_BAR_HPP
 #define ORVIK_PROGRESS_BAR_HPP
 
-#include <chrono>
-#include <cstddef>
+#include "app/TerminalLine.hpp"
+
 #include <cstdint>
 #include <ostream>
 
 namespace orvik
 {
-// A one-line progress bar for a terminal. It stays hidden for the first
-// second, so short runs leave no trace; it only reads the clock, never
-// influences what is being measured.
+// A one-line progress bar of a run's ticks for a terminal (see TerminalLine).
 class ProgressBar
 {
 public:
@@ -21,18 +19,10 @@ public:
     void clear();
 
 private:
-    void draw(std::uint64_t done);
-
-    using Clock = std::chrono::steady_clock;
     static constexpr int barWidth = 30; // the whole line fits 80 columns
 
-    std::ostream& out;
-    bool enabled;
+    TerminalLine line;
     std::uint64_t total;
-    Clock::time_point start;
-    Clock::time_point lastDraw;
-    bool shown = false;
-    std::size_t drawnWidth = 0;
 };
 } // namespace orvik
 

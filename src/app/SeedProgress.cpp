@@ -7,15 +7,8 @@
 
 namespace orvik
 {
-namespace
-{
-constexpr std::chrono::milliseconds hiddenFor{1000};
-constexpr std::chrono::milliseconds redrawEvery{100};
-} // namespace
-
 SeedProgress::SeedProgress(std::ostream& output, bool isEnabled, std::uint64_t totalSeeds, Now clock)
-    : out(output), enabled(isEnabled && totalSeeds > 0), total(totalSeeds), now(std::move(clock)), start(now()),
-      lastDraw(start)
+    : line(output, isEnabled && totalSeeds > 0, std::move(clock)), total(totalSeeds)
 {
 }
 
@@ -53,25 +46,12 @@ std::string SeedProgress::text(std::uint64_t done, std::uint64_t running, std::u
 
 void SeedProgress::update(std::uint64_t done, std::uint64_t running, std::uint64_t failed, double seedsWorth)
 {
-    if (!enabled)
-        return;
-    const Clock::time_point time = now();
-    if (time - start < hiddenFor || (shown && time - lastDraw < redrawEvery))
-        return;
-    lastDraw = time;
-    const std::string line = text(done, running, failed, seedsWorth, time - start);
-    // A shorter line than the last one must not leave the tail of the old one.
-    const std::size_t pad = drawnWidth > line.size() ? drawnWidth - line.size() : 0;
-    out << '\r' << line << std::string(pad, ' ') << std::flush;
-    drawnWidth = line.size() + pad;
-    shown = true;
+    if (line.due())
+        line.draw(text(done, running, failed, seedsWorth, line.elapsed()));
 }
 
 void SeedProgress::clear()
 {
-    if (!shown)
-        return;
-    out << '\r' << std::string(drawnWidth, ' ') << '\r' << std::flush;
-    shown = false;
+    line.clear();
 }
 } // namespace orvik

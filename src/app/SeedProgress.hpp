@@ -1,26 +1,24 @@
 #ifndef ORVIK_SEED_PROGRESS_HPP
 #define ORVIK_SEED_PROGRESS_HPP
 
+#include "app/TerminalLine.hpp"
+
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 
 namespace orvik
 {
 // The progress line of an experiment on a terminal: a bar, the seeds done,
-// running and failed, and an estimate of the time left. Like the single
-// run's bar it stays hidden for the first second and redraws at most ten
-// times a second. The estimate assumes the work left goes at the pace of the
+// running and failed, and an estimate of the time left (see TerminalLine). The estimate assumes the work left goes at the pace of the
 // work done so far, counting a running seed by the share of its checkpoints
 // already reported.
 class SeedProgress
 {
 public:
-    using Clock = std::chrono::steady_clock;
-    using Now = std::function<Clock::time_point()>;
+    using Clock = TerminalLine::Clock;
+    using Now = TerminalLine::Now;
 
     SeedProgress(std::ostream& out, bool enabled, std::uint64_t totalSeeds, Now now = Clock::now);
 
@@ -39,14 +37,8 @@ public:
 private:
     static constexpr int barWidth = 20; // the whole line fits 80 columns
 
-    std::ostream& out;
-    bool enabled;
+    TerminalLine line;
     std::uint64_t total;
-    Now now;
-    Clock::time_point start;
-    Clock::time_point lastDraw;
-    bool shown = false;
-    std::size_t drawnWidth = 0;
 };
 } // namespace orvik
 

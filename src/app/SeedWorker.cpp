@@ -1,20 +1,12 @@
 #include "app/SeedWorker.hpp"
 
-#include "gui/GuiEventManager.hpp"
-#include "sim/Simulator.hpp"
+#include "app/HeadlessWorld.hpp"
 #include "world/AntHome.hpp"
 #include "world/Node.hpp"
-#include "world/RandomSource.hpp"
-#include "world/RandomWorld.hpp"
-
-#include <SFML/System/Err.hpp>
+#include "world/World.hpp"
 
 #include <algorithm>
-#include <exception>
-#include <iostream>
-#include <memory>
 #include <sstream>
-#include <streambuf>
 
 namespace orvik
 {
@@ -22,14 +14,6 @@ namespace
 {
 constexpr const char* programName = "tessary-headless";
 constexpr const char* hillPrefix = "hill,";
-
-// Swallows what the simulation prints while it ticks, without keeping it.
-class DiscardBuffer : public std::streambuf
-{
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
 
 bool parseNumber(const std::string& text, std::uint32_t& value)
 {
@@ -107,64 +91,23 @@ int SeedWorker::main(const std::vector<std::string>& args, std::ostream& out, st
 int SeedWorker::run(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every, std::ostream& out,
                     std::ostream& err)
 {
-    // `out` may be std::cout itself, which is about to be silenced: keep
-    // writing to the buffer it has now.
-    std::ostream report(out.rdbuf());
-    std::ostringstream generation;
-    std::ostringstream graphicsLog;
-    DiscardBuffer discard;
-    struct Restore
-    {
-        std::streambuf* console;
-        std::streambuf* graphics;
-        ~Restore()
-        {
-            std::cout.rdbuf(console);
-            sf::err().rdbuf(graphics);
-        }
-    } restore{std::cout.rdbuf(generation.rdbuf()), sf::err().rdbuf(graphicsLog.rdbuf())};
-
     // The same steps as a single run, so the rows are the same bytes.
-    seedRandom(seed);
-    GuiEventManager events; // outlives the simulator: ants unregister from it
-    Simulator simulator(events);
-    simulator.printStatistics = false;
-    auto forwardDiagnostics = [&] {
-        std::istringstream lines(generation.str());
-        std::vector<std::string> seen;
-        std::string line;
-        while (std::getline(lines, line))
-        {
-            if (line.empty() || line == "Simulator: started" || std::find(seen.begin(), seen.end(), line) != seen.end())
-                continue;
-            seen.push_back(line);
-            err << programName << ": " << line << '\n';
-        }
-    };
-    try
-    {
-        simulator.setWorld(std::make_unique<RandomWorld>());
-    }
-    catch (const std::exception& error)
-    {
-        forwardDiagnostics();
-        err << programName << ": " << error.what() << " (images are read from res/ under the working directory)"
-            << std::endl;
+    std::ostream report(out.rdbuf());
+    HeadlessWorld headless(seed, err);
+    if (!headless.generated())
         return 1;
-    }
-    forwardDiagnostics();
-    std::cout.rdbuf(&discard);
+    World& world = headless.world();
 
-    const Node& hill = *simulator.world->antHills.front()->node;
+    const Node& hill = *world.antHills.front()->node;
     report << hillPrefix << hill.row << ',' << hill.column << '\n' << ColonySnapshot::csvHeader() << '\n';
     auto checkpoint = [&](std::uint32_t done) {
-        report << ColonySnapshot::take(*simulator.world, done).csvRow() << '\n' << std::flush;
+        report << ColonySnapshot::take(world, done).csvRow() << '\n' << std::flush;
         return static_cast<bool>(report);
     };
     bool written = checkpoint(0);
     for (std::uint32_t done = 1; written; ++done)
     {
-        simulator.tick();
+        headless.tick();
         if (done % every == 0 || done == ticks)
             written = checkpoint(done);
         if (done == ticks)

@@ -13,17 +13,10 @@ namespace orvik
 class SvgPlot
 {
 public:
-    static constexpr int width = 900;
-    static constexpr int height = 500;
-
     explicit SvgPlot(std::uint32_t seed);
 
     void add(const ColonySnapshot& snapshot);
     void write(std::ostream& out) const;
-
-    // A round axis step (1, 2 or 5 times a power of ten) that splits
-    // 0..maximum into at most about `targetSteps` parts.
-    static std::uint64_t niceStep(std::uint64_t maximum, unsigned targetSteps);
 
 private:
     struct Point

@@ -90,7 +90,16 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
         return worker;
     }
     const pid_t parent = getpid();
+    // Until the child has dropped this process's handlers, a SIGTERM for it
+    // would only be noted there and lost: it waits, blocked, until then.
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stops, &previous);
     const pid_t pid = fork();
+    if (pid != 0)
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0)
     {
         worker.result.startError = std::strerror(errno);

@@ -1,7 +1,9 @@
 #include "agents/Ant.hpp"
+#include "app/ChartFrame.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/SvgPlot.hpp"
 #include "support/ColonyChecks.hpp"
+#include "support/ProgramRuns.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
@@ -25,52 +27,11 @@
 #include <vector>
 
 using namespace orvik;
+using namespace orvik::runs;
 
 namespace
 {
 namespace fs = std::filesystem;
-
-struct RunResult
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult runInProcess(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = runHeadless(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        result.push_back(line);
-    return result;
-}
-
-std::vector<std::uint64_t> fields(const std::string& row)
-{
-    std::vector<std::uint64_t> values;
-    std::istringstream stream(row);
-    std::string field;
-    while (std::getline(stream, field, ','))
-        values.push_back(std::stoull(field));
-    return values;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // A scratch directory per test, removed afterwards.
 class HeadlessRunnerFiles : public testing::Test
@@ -122,9 +83,9 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seed", "42", "--plot", missingDir + ".svg"},
         {"--seed", "42", "--plot", dir.string()},
     };
-    for (std::vector<std::string> args : cases)
-    {
-        args.insert(args.begin(), {"--csv", csv});
+    // An experiment's mistakes name a summary file instead.
+    const std::string summary = (dir / "summary.csv").string();
+    auto expectRefused = [&](const std::vector<std::string>& args) {
         const RunResult result = runInProcess(args);
         const std::string shown = testing::PrintToString(args);
         EXPECT_EQ(result.status, 2) << shown;
@@ -132,6 +93,37 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         EXPECT_EQ(lines(result.err).size(), 1u) << shown << result.err;
         EXPECT_EQ(result.err.rfind("tessary-headless: ", 0), 0u) << shown << result.err;
         EXPECT_FALSE(fs::exists(csv)) << shown;
+        EXPECT_FALSE(fs::exists(summary)) << shown;
+    };
+    for (std::vector<std::string> args : cases)
+    {
+        args.insert(args.begin(), {"--csv", csv});
+        expectRefused(args);
+    }
+    const std::vector<std::vector<std::string>> experimentCases = {
+        {"--seeds", "5..3"},
+        {"--seeds", ""},
+        {"--seeds", "0..4294967296"},
+        {"--seeds", "1,,2"},
+        {"--seeds", "0..3", "--jobs", "0"},
+        {"--seeds", "0..3", "--jobs", "-1"},
+        {"--seeds", "0..3", "--csv", csv},
+        {"--seeds", "0..3", "--seed", "1"},
+        {"--seeds", "0..3", "--shard", "4/4"},
+        {"--seeds", "0..3", "--shard", "1"},
+        {"--seeds", "0..3", "--summary", "-q"},
+        {"--seed", "1", "--shard", "0/2"},
+        {"--seed", "1", "--jobs", "2"},
+        {"--seeds", "0..3", "--csv-dir"},
+        {"merge", "--seeds", "0..3", summary},
+        {"merge", summary, csv},
+        {"merge", "--seeds", "3..0", summary, csv},
+    };
+    for (std::vector<std::string> args : experimentCases)
+    {
+        if (args[0] != "merge")
+            args.insert(args.begin(), {"--summary", summary});
+        expectRefused(args);
     }
 
     // An unwritable CSV path is refused before the plot file is touched.
@@ -161,6 +153,9 @@ TEST(HeadlessRunner, HelpPrintsUsageAndSucceeds)
             EXPECT_NE(result.out.find(option), std::string::npos) << option;
         EXPECT_EQ(result.err, "");
     }
+    const RunResult version = runInProcess({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tessary-headless 0.2.0\n");
 }
 
 TEST(HeadlessRunner, CsvToStandardOutputHoldsRowsAtEveryCheckpointAndNothingElse)
@@ -174,12 +169,12 @@ TEST(HeadlessRunner, CsvToStandardOutputHoldsRowsAtEveryCheckpointAndNothingElse
     const std::uint64_t expectedTicks[] = {0, 700, 1400, 2100, 2800, 3000};
     for (std::size_t i = 0; i < 6; ++i)
     {
-        const std::vector<std::uint64_t> row = fields(rows[i + 1]);
+        const std::vector<std::uint64_t> row = numbers(rows[i + 1]);
         ASSERT_EQ(row.size(), 9u) << rows[i + 1];
         EXPECT_EQ(row[0], expectedTicks[i]);
     }
     // Right after generation: seed 42's world, nothing moved yet.
-    const std::vector<std::uint64_t> first = fields(rows[1]);
+    const std::vector<std::uint64_t> first = numbers(rows[1]);
     EXPECT_EQ(first, (std::vector<std::uint64_t>{0, 59, 59, 0, 11, first[5], 0, 0, 0}));
 }
 
@@ -190,17 +185,17 @@ TEST(HeadlessRunner, EveryRowConservesTheFood)
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> rows = lines(result.out);
     ASSERT_EQ(rows.size(), 22u);
-    const std::vector<std::uint64_t> start = fields(rows[1]);
+    const std::vector<std::uint64_t> start = numbers(rows[1]);
     const std::uint64_t initialFood = start[5], initialAnts = start[1];
     for (std::size_t i = 1; i < rows.size(); ++i)
     {
-        const std::vector<std::uint64_t> r = fields(rows[i]);
+        const std::vector<std::uint64_t> r = numbers(rows[i]);
         // pile_food, store, carrying, meals, and the ants added since the start.
         const checks::FoodBooks books{r[5], r[3], r[6], r[7], r[1] - initialAnts};
         EXPECT_EQ(checks::checkFoodConserved(books, initialFood), "") << rows[i];
         EXPECT_LE(r[2], r[1]) << rows[i];
     }
-    const std::vector<std::uint64_t> last = fields(rows.back());
+    const std::vector<std::uint64_t> last = numbers(rows.back());
     EXPECT_GT(last[7], 0u) << "no meal yet: the meals column goes untested";
     EXPECT_LT(last[4], start[4]) << "no pile emptied yet";
 }
@@ -284,7 +279,7 @@ TEST(HeadlessRunner, AxisStepsAreRound)
                           {5295, 6, 1000}, {36000, 8, 5000}, {4053, 6, 1000},    {3000, 8, 500},
                           {100, 8, 20},    {4294967295u, 8, 1000000000}};
     for (const Case& c : cases)
-        EXPECT_EQ(SvgPlot::niceStep(c.maximum, c.steps), c.step) << c.maximum << " in " << c.steps;
+        EXPECT_EQ(ChartFrame::niceStep(c.maximum, c.steps), c.step) << c.maximum << " in " << c.steps;
 }
 
 namespace
@@ -333,24 +328,6 @@ TEST(HeadlessRunner, ClockDrivenTicksMatchDirectTicks)
 namespace
 {
 // Runs the built program in `workingDirectory` with DISPLAY unset.
-RunResult runProgram(const std::string& arguments, const fs::path& workingDirectory, const fs::path& errFile)
-{
-    const std::string command = "cd '" + workingDirectory.string() + "' && env -u DISPLAY '" +
-                                std::string(TESSARY_HEADLESS_PATH) + "' " + arguments + " 2>'" +
-                                errFile.string() + "'";
-    RunResult result{-1, {}, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, count);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = readFile(errFile);
-    return result;
-}
 } // namespace
 
 TEST_F(HeadlessRunnerFiles, ProgramRunsWithoutADisplay)
@@ -385,101 +362,6 @@ TEST_F(HeadlessRunnerFiles, ProgramRunsWithoutADisplay)
 
 namespace
 {
-// How the test takes part in one run of the program.
-struct Launch
-{
-    std::vector<std::string> args;
-    fs::path directory;
-    fs::path errFile;
-    std::string output;       // standard output: empty for a pipe that the test reads, else a file
-    std::string actAfter;     // once a line starting so has come through the pipe,
-    int signal = 0;           // send this signal
-    bool closeOutput = false; // or close the pipe
-};
-
-// Starts the built program like a shell would (DISPLAY unset, no signal
-// blocked or ignored) and takes part as `how` says, without waiting for time.
-RunResult launch(const Launch& how)
-{
-    std::vector<std::string> arguments = {TESSARY_HEADLESS_PATH};
-    arguments.insert(arguments.end(), how.args.begin(), how.args.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
-            environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    RunResult result{-1, {}, {}};
-    int ends[2] = {-1, -1};
-    if (how.output.empty() && pipe(ends) != 0)
-        return result;
-    const pid_t child = fork();
-    if (child < 0)
-        return result;
-    if (child == 0)
-    {
-        // Only calls that are safe after fork from here on.
-        const int out = how.output.empty() ? ends[1] : open(how.output.c_str(), O_WRONLY);
-        const int err = open(how.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || chdir(how.directory.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-            _exit(127);
-        if (how.output.empty())
-            close(ends[0]);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int signal : {SIGINT, SIGTERM, SIGPIPE})
-            ::signal(signal, SIG_DFL);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    if (how.output.empty())
-    {
-        close(ends[1]);
-        std::string pending;
-        bool acted = false;
-        char buffer[4096];
-        ssize_t count = 0;
-        while ((count = read(ends[0], buffer, sizeof buffer)) > 0)
-        {
-            result.out.append(buffer, static_cast<std::size_t>(count));
-            if (acted || how.actAfter.empty())
-                continue;
-            pending.append(buffer, static_cast<std::size_t>(count));
-            for (std::size_t end = pending.find('\n'); !acted && end != std::string::npos; end = pending.find('\n'))
-            {
-                acted = pending.compare(0, how.actAfter.size(), how.actAfter) == 0;
-                pending.erase(0, end + 1);
-            }
-            if (acted && how.signal != 0)
-                kill(child, how.signal);
-            if (acted && how.closeOutput)
-                break;
-        }
-        close(ends[0]);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.err = readFile(how.errFile);
-    return result;
-}
-
-std::vector<std::string> filesIn(const fs::path& directory)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 } // namespace
 
 // Interrupted runs, failed runs, outputs that clash, failed writes and option
@@ -569,9 +451,9 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         {"CSV into a closed pipe", {"--seed", "42", "--ticks", "4294967295", "--every", "100000", "--csv", "-"},
          Images::present, "", "0,", 0, true, 1, "writing the CSV to standard output failed at tick ", ""},
         {"an option for the CSV file", {"--seed", "42", "--csv", "-q"}, Images::present, "", "", 0, false, 2,
-         "option --csv needs a value", ""},
+         "--csv: needs a value", ""},
         {"an option for the chart", {"--seed", "42", "--plot", "-x.svg"}, Images::present, "", "", 0, false, 2,
-         "option --plot needs a value", ""},
+         "--plot: needs a value", ""},
     };
     // The rows every run of seed 42 starts with.
     const std::vector<std::string> firstRows =
@@ -617,9 +499,9 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         ASSERT_GE(rows.size(), firstRows.size());
         EXPECT_TRUE(std::equal(firstRows.begin(), firstRows.end(), rows.begin()));
         for (std::size_t i = 1; i + 1 < rows.size(); ++i)
-            EXPECT_EQ(fields(rows[i])[0], 300 * (i - 1)) << rows[i];
-        const std::uint64_t stoppedAt = fields(rows.back())[0];
-        EXPECT_GT(stoppedAt, fields(rows[rows.size() - 2])[0]); // no row twice, even at a checkpoint
+            EXPECT_EQ(numbers(rows[i])[0], 300 * (i - 1)) << rows[i];
+        const std::uint64_t stoppedAt = numbers(rows.back())[0];
+        EXPECT_GT(stoppedAt, numbers(rows[rows.size() - 2])[0]); // no row twice, even at a checkpoint
         EXPECT_NE(run.err.find(c.errHas + std::to_string(stoppedAt)), std::string::npos) << run.err;
         if (c.rows == "F.partial")
         {

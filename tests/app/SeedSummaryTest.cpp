@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/SeedSummary.hpp"
 #include "app/SeedWorker.hpp"
+#include "support/ProgramRuns.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 using namespace orvik;
+using orvik::runs::lines;
+using orvik::runs::numbers;
 
 namespace
 {
@@ -26,26 +29,6 @@ ColonySnapshot row(std::uint32_t ticks, std::uint64_t ants, std::uint64_t live, 
     snapshot.pileFood = pileFood;
     snapshot.meals = meals;
     return snapshot;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        result.push_back(line);
-    return result;
-}
-
-std::vector<std::uint64_t> numbers(const std::string& csvRow)
-{
-    std::vector<std::uint64_t> values;
-    std::istringstream stream(csvRow);
-    std::string field;
-    while (std::getline(stream, field, ','))
-        values.push_back(std::stoull(field));
-    return values;
 }
 } // namespace
 

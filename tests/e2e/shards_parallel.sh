@@ -5,7 +5,6 @@
 # and each seed's CSV must equal a single run's. Also the merge's refusals.
 #
 # Usage: shards_parallel.sh TESSARY_HEADLESS REPO_ROOT
-# Exits 77 (a skipped test for ctest) while the runner has no --seeds.
 set -uo pipefail
 
 if [ $# -ne 2 ]; then
@@ -14,10 +13,6 @@ if [ $# -ne 2 ]; then
 fi
 program=$(realpath "$1")
 repo=$(realpath "$2")
-if ! "$program" --help 2>/dev/null | grep -q -- '--seeds'; then
-  echo "skipped: $program has no --seeds yet"
-  exit 77
-fi
 command -v parallel >/dev/null || { echo "shards: GNU parallel is not installed (Debian package parallel)" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-shards.XXXXXX")
