@@ -104,7 +104,9 @@ void Ant::update(std::uint32_t tick, GenericPercept&)
         hungerScheduled = true;
     }
     updateHunger(tick, hunger);
-    updateImagePositions();
+    // Most ants neither carry nor are selected: their shown image follows each step.
+    if (hasFood || selected)
+        updateImagePositions();
     updateGoal(tick);
 }
 
