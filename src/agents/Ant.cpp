@@ -104,16 +104,31 @@ void Ant::update(std::uint32_t tick, GenericPercept&)
         hungerScheduled = true;
     }
     updateHunger(tick, hunger);
-    updateImagePositions();
-    if (!goal->isComplete())
+    // Most ants neither carry nor are selected: their shown image follows each step.
+    if (hasFood || selected)
+        updateImagePositions();
+    updateGoal(tick);
+}
+
+void Ant::updateGoal(std::uint32_t tick)
+{
+    // Between ticks only the goal that acted has changed: while it is
+    // unfinished every goal above it would hand it the tick again.
+    AntGoal* next = (tickRoot == goal.get()) ? tickGoal : nullptr;
+    if (!next)
     {
-        AntPercept percept;
-        goal->update(*this, tick, percept);
+        if (goal->isComplete())
+        {
+            goal = chooseNextGoal();
+            tickGoal = nullptr;
+            return;
+        }
+        next = goal.get();
     }
-    else
-    {
-        goal = chooseNextGoal();
-    }
+    AntPercept percept;
+    next->update(*this, tick, percept);
+    tickRoot = goal.get();
+    tickGoal = (shortcutTicks && !next->isComplete()) ? next->nextTickGoal() : nullptr;
 }
 
 void Ant::updateHunger(std::uint32_t tick, HungerState& state)

@@ -60,6 +60,9 @@ public:
     bool hungerScheduled = false;
     HungerState hunger;
     std::unique_ptr<AntGoal> goal;
+    // Off, every tick goes to `goal` and down the chain; on (the default),
+    // straight to the goal that the walk down would reach (a test compares both).
+    bool shortcutTicks = true;
     Node* currentNode = nullptr;
     sf::Vector2f direction;
     float speed = 3.5f;
@@ -74,6 +77,12 @@ public:
     sf::Sprite foodImage;
 
 private:
+    // The goal the next tick goes to, worked out after the last one for
+    // `tickRoot`; null or stale when the walk starts at `goal`.
+    AntGoal* tickGoal = nullptr;
+    const AntGoal* tickRoot = nullptr;
+
+    void updateGoal(std::uint32_t tick);
     void updateHunger(std::uint32_t tick, HungerState& state);
     void updateImagePositions();
     float currentRotation() const;

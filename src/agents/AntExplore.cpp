@@ -49,6 +49,11 @@ void AntExplore::drawRoute(Canvas& canvas, const Node* startNode) const
         moveGoal->drawRoute(canvas, startNode);
 }
 
+bool AntExplore::forwardsFirst() const
+{
+    return !complete;
+}
+
 AntGoal* AntExplore::activeSubgoal() const
 {
     return moveGoal.get();

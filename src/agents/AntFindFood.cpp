@@ -92,6 +92,11 @@ void AntFindFood::drawRoute(Canvas& canvas, const Node* startNode) const
         moveGoal->drawRoute(canvas, startNode);
 }
 
+bool AntFindFood::forwardsFirst() const
+{
+    return !complete && !foundFood && hungrySteps <= maxHungrySteps;
+}
+
 AntGoal* AntFindFood::activeSubgoal() const
 {
     return moveGoal.get();

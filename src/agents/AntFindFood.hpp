@@ -21,6 +21,7 @@ public:
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
     void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
+    bool forwardsFirst() const override;
 
     // The neighbour a trail at `node` leads back to (toward food), or null.
     static Node* followPheromone(const Node& node);

@@ -29,6 +29,11 @@ void AntGoHome::drawRoute(Canvas& canvas, const Node* startNode) const
         followPath->drawRoute(canvas, startNode);
 }
 
+bool AntGoHome::forwardsFirst() const
+{
+    return !complete;
+}
+
 AntGoal* AntGoHome::activeSubgoal() const
 {
     return followPath.get();

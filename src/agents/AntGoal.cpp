@@ -29,6 +29,23 @@ AntGoal* AntGoal::activeSubgoal() const
     return nullptr;
 }
 
+AntGoal* AntGoal::nextTickGoal()
+{
+    AntGoal* goal = this;
+    for (;;)
+    {
+        AntGoal* subgoal = goal->activeSubgoal();
+        if (!subgoal || subgoal->isComplete() || !goal->forwardsFirst())
+            return goal;
+        goal = subgoal;
+    }
+}
+
+bool AntGoal::forwardsFirst() const
+{
+    return true;
+}
+
 bool AntGoal::forwardToActive(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
     AntGoal* subgoal = activeSubgoal();

@@ -31,6 +31,12 @@ public:
     std::string toString() const override;
     // The subgoal this goal hands its ticks to now; null for a leaf.
     virtual AntGoal* activeSubgoal() const;
+    // The goal the next update of this one would reach: down the active
+    // subgoals while each goal on the way would only hand the tick on, else
+    // the first goal that would act itself. While that goal is unfinished and
+    // no goal above it changes, updating it directly is the same as updating
+    // this one.
+    AntGoal* nextTickGoal();
 
     bool complete = false;
     std::string name;
@@ -39,6 +45,10 @@ protected:
     // Hands the tick to the active subgoal when it is unfinished; true when
     // it did, so the caller does nothing else this tick.
     bool forwardToActive(Ant& ant, std::uint32_t tick, AntPercept& percept);
+    // Whether the next update begins by handing the tick to an unfinished
+    // active subgoal (true for the composite idiom); false where checks of
+    // its own come first and would end the goal.
+    virtual bool forwardsFirst() const;
 };
 } // namespace orvik
 

@@ -88,7 +88,8 @@ void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
     {
         const float y = agent.direction.y * agent.speed + agent.position.y;
         const float x = agent.direction.x * agent.speed + agent.position.x;
-        agent.setPosition(sf::Vector2f(x, y));
+        // Only the shown image follows each step; the others take the position when shown.
+        agent.moveShownImage(sf::Vector2f(x, y));
         return;
     }
     arrive(agent, tick);

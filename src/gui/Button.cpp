@@ -197,6 +197,19 @@ void Button::notify(const sf::Vector2f& newPosition)
         onHoverImage->setPosition(newPosition.x, newPosition.y);
 }
 
+void Button::moveShownImage(const sf::Vector2f& newPosition)
+{
+    if (positionObservers.size() != 1 || positionObservers.front() != this)
+    {
+        setPosition(newPosition);
+        return;
+    }
+    position = newPosition;
+    if (currentImage &&
+        (currentImage == defaultImage.get() || currentImage == onClickImage.get() || currentImage == onHoverImage.get()))
+        currentImage->setPosition(newPosition.x, newPosition.y);
+}
+
 void Button::centerImageOrigins()
 {
     currentImage->setOrigin(offCentreOrigin(defaultImage->getGlobalBounds()));

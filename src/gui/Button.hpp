@@ -42,6 +42,12 @@ public:
     Poco::UUID getId() const override;
     void onGuiEvent(const sf::Event& event) override;
     void notify(const sf::Vector2f& newPosition) override;
+    // Moves the button and, when it is one of the button's own, the image it
+    // shows; its hidden images stay where they were. For an owner that moves
+    // every step and gives an image its position when it shows it
+    // (setCurrentImage, resetImage). While anything but the button observes
+    // the position, the same as setPosition.
+    void moveShownImage(const sf::Vector2f& newPosition);
 
     void centerImageOrigins();
     void setCurrentImage(sf::Sprite& sprite);

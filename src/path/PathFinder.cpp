@@ -2,7 +2,6 @@
 
 #include "gui/TargetCanvas.hpp"
 #include "path/NodeSet.hpp"
-#include "path/PathNode.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
@@ -11,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <memory_resource>
+#include <cstdint>
 
 namespace orvik
 {
@@ -24,76 +23,116 @@ std::uint64_t cellKey(std::uint32_t row, std::uint32_t column)
     return (static_cast<std::uint64_t>(row) << 32) | column;
 }
 
-using Record = std::shared_ptr<PathNode>;
-
-// A record ranks below another when its total is greater: the heap keeps the
-// smallest total on top, and std::push_heap/pop_heap decide the order of ties.
-// A function object, so the heap operations can inline it.
-struct RanksBelow
+// One search record: a node reached, the record it was reached from, and
+// the cost and estimate of the route through it.
+struct Record
 {
-    bool operator()(const Record& a, const Record& b) const { return a->total() > b->total(); }
+    Node* node;
+    std::uint32_t parent; // index in the arena; noParent for the start
+    float cost;
+    float estimate;
+
+    float total() const { return estimate + cost; }
 };
 
-// Records of one search live in one arena, released when the next search
-// starts: by then every record of the last one is gone, since none outlives
-// findPath. A search of the whole grid fits in the first block.
+constexpr std::uint32_t noParent = UINT32_MAX;
+
+// The records of one search, by index, emptied when the next starts: none
+// outlives findPath, so none needs counting. The frontier holds indices;
+// the heap compares them exactly as it would compare the records, so ties
+// come off in the same order.
 class RecordArena
 {
 public:
-    std::pmr::polymorphic_allocator<PathNode> startSearch()
+    void startSearch()
     {
-        resource.release();
-        return std::pmr::polymorphic_allocator<PathNode>(&resource);
+        records.clear();
+        frontier.clear();
+    }
+
+    std::uint32_t add(Node* node, std::uint32_t parent, float cost, float estimate)
+    {
+        records.push_back(Record{node, parent, cost, estimate});
+        return static_cast<std::uint32_t>(records.size() - 1);
+    }
+
+    const Record& operator[](std::uint32_t index) const { return records[index]; }
+
+    // Adds a record and queues it.
+    void push(Node* node, std::uint32_t parent, float cost, float estimate)
+    {
+        frontier.push_back(add(node, parent, cost, estimate));
+        std::push_heap(frontier.begin(), frontier.end(), RanksBelow{records});
+    }
+
+    bool frontierEmpty() const { return frontier.empty(); }
+
+    // Takes the record with the smallest total off the frontier.
+    std::uint32_t pop()
+    {
+        std::pop_heap(frontier.begin(), frontier.end(), RanksBelow{records});
+        const std::uint32_t top = frontier.back();
+        frontier.pop_back();
+        return top;
     }
 
 private:
-    // Kept across searches; release() keeps it and frees only overflow blocks.
-    std::vector<std::byte> firstBlock = std::vector<std::byte>(std::size_t{1} << 17);
-    std::pmr::monotonic_buffer_resource resource{firstBlock.data(), firstBlock.size()};
-};
+    // A record ranks below another when its total is greater: the heap keeps
+    // the smallest total on top, and std::push_heap/pop_heap decide the order
+    // of ties. A function object, so the heap operations can inline it.
+    struct RanksBelow
+    {
+        const std::vector<Record>& records;
+        bool operator()(std::uint32_t a, std::uint32_t b) const { return records[a].total() > records[b].total(); }
+    };
 
-using Frontier = std::vector<Record>;
+    std::vector<Record> records = reserved<Record>(1024);
+    std::vector<std::uint32_t> frontier = reserved<std::uint32_t>(256);
+
+    template <typename T>
+    static std::vector<T> reserved(std::size_t count)
+    {
+        std::vector<T> list;
+        list.reserve(count);
+        return list;
+    }
+};
 
 // What a step to a neighbour costs: `current`'s cost plus the weight of the
 // edge taken. Both searches read weights through this alone.
-float costThrough(const PathNode& current, const Edge& edge)
+float costThrough(const Record& current, const Edge& edge)
 {
     return current.cost + edge.weight;
 }
 
-void push(Frontier& frontier, Record record)
-{
-    frontier.push_back(std::move(record));
-    std::push_heap(frontier.begin(), frontier.end(), RanksBelow());
-}
-
 // Expands `current` over every one of its edges, as the console trace shows it.
-void traceNeighbours(const Record& current, const Node& end, PathFinder::DistanceFunction distance,
-                     Frontier& frontier, const std::pmr::polymorphic_allocator<PathNode>& records, NodeSet& visited,
-                     std::ostream& console)
+void traceNeighbours(std::uint32_t currentIndex, const Node& end, PathFinder::DistanceFunction distance,
+                     RecordArena& records, NodeSet& visited, std::ostream& console)
 {
-    for (const std::shared_ptr<Edge>& edge : current->node->edges)
+    const Record current = records[currentIndex];
+    for (const std::shared_ptr<Edge>& edge : current.node->edges)
     {
-        Node* neighbour = edge->getOtherNode(*current->node);
+        Node* neighbour = edge->getOtherNode(*current.node);
         console << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
         const bool found = visited.contains(neighbour);
         const float h = distance(*neighbour, end);
-        const float g = costThrough(*current, *edge);
+        const float g = costThrough(current, *edge);
         console << "|---current node cost: " << (g + h) << std::endl;
         console << "|---found: " << (found ? 1 : 0) << std::endl;
         if (found)
             continue;
         console << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
-        push(frontier, std::allocate_shared<PathNode>(records, neighbour, current, g, h));
+        records.push(neighbour, currentIndex, g, h);
         visited.insert(neighbour);
     }
 }
 
-Path buildPath(const PathNode* goal, const Node& start)
+Path buildPath(const RecordArena& records, std::uint32_t goal, const Node& start)
 {
     Path path;
-    for (const PathNode* record = goal; record && !record->node->sameCell(start); record = record->parent.get())
-        path.push_front(record->node);
+    for (std::uint32_t index = goal; index != noParent && !records[index].node->sameCell(start);
+         index = records[index].parent)
+        path.push_front(records[index].node);
     return path;
 }
 } // namespace
@@ -183,44 +222,42 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
     NodeSet& visited = workspace.visited;
     visited.clear();
     visited.insert(start);
-    const std::pmr::polymorphic_allocator<PathNode> records = workspace.records.startSearch();
-    Frontier frontier;
-    frontier.reserve(256);
-    frontier.push_back(std::allocate_shared<PathNode>(records, start, 0.0f, distance(*start, *end)));
+    RecordArena& records = workspace.records;
+    records.startSearch();
+    records.push(start, noParent, 0.0f, distance(*start, *end));
 
-    while (!frontier.empty())
+    while (!records.frontierEmpty())
     {
-        std::pop_heap(frontier.begin(), frontier.end(), RanksBelow());
-        const Record current = std::move(frontier.back());
-        frontier.pop_back();
+        const std::uint32_t currentIndex = records.pop();
+        const Record current = records[currentIndex];
         if (debugOutput)
-            console << std::endl << "popped from frontier: " << current->node->row << "," << current->node->column << std::endl;
+            console << std::endl << "popped from frontier: " << current.node->row << "," << current.node->column << std::endl;
 
-        if (current->node->sameCell(*end))
+        if (current.node->sameCell(*end))
         {
             if (debugOutput)
                 console << "+reached end node; returning" << std::endl;
-            path = buildPath(current.get(), *start);
+            path = buildPath(records, currentIndex, *start);
             cache.store(start, end, path);
             return path;
         }
 
         if (debugOutput)
         {
-            traceNeighbours(current, *end, distance, frontier, records, visited, console);
+            traceNeighbours(currentIndex, *end, distance, records, visited, console);
             continue;
         }
         // Each distinct neighbour once: a second edge to a neighbour always
         // finds it visited and adds nothing. The estimate is pure, so it is
         // only worked out where it is used.
-        for (const Node::Link& link : current->node->getLinks())
+        for (const Node::Link& link : current.node->getLinks())
         {
             Node* neighbour = link.neighbour;
             if (visited.contains(neighbour))
                 continue;
-            const float cost = costThrough(*current, *link.edge);
+            const float cost = costThrough(current, *link.edge);
             const float estimate = distance(*neighbour, *end);
-            push(frontier, std::allocate_shared<PathNode>(records, neighbour, current, cost, estimate));
+            records.push(neighbour, currentIndex, cost, estimate);
             visited.insert(neighbour);
         }
     }

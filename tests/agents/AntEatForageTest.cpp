@@ -291,3 +291,53 @@ TEST(GoalChoice, HungerDecidesFirstAndOnlyAWellFedAntDraws)
         EXPECT_TRUE(randomEngine == shadow) << "expected " << c.draws << " draw(s)";
     }
 }
+
+// Only the shown image follows the ant each step; a hidden one is given its
+// position when it is shown. The delivery hands the food image's place over
+// to the default image, also for a selected ant, whose food image is hidden.
+TEST(AntForage, DeliveryShowsTheDefaultImageWhereTheAntStands)
+{
+    for (const bool selected : {false, true})
+    {
+        GoalGraph graph(1, 3);
+        graph.linkGrid(false);
+        graph.addPile(graph.node(0, 2), 5);
+        Ant& ant = graph.addAnt(graph.node(0, 0));
+        auto* forage = dynamic_cast<AntForage*>(ant.goal.get());
+        ASSERT_NE(forage, nullptr);
+        std::uint32_t tick = 0;
+        while (!ant.hasFood && tick < 3000)
+            tickAnt(ant, tick++);
+        ASSERT_TRUE(ant.hasFood);
+        if (selected)
+        {
+            sf::Event release{};
+            release.type = sf::Event::MouseButtonReleased;
+            ant.onDirectGuiEvent(release);
+            ASSERT_EQ(ant.currentImage, &ant.selectedImage);
+        }
+        while (!forage->goHome.isComplete() && tick < 6000)
+        {
+            tickAnt(ant, tick++);
+            const sf::Sprite* shown = ant.currentImage;
+            // The shown image is placed at the start of each update, before the step.
+            ASSERT_NE(shown, ant.defaultImage.get()) << "selected " << selected;
+        }
+        ASSERT_TRUE(forage->goHome.isComplete());
+        const sf::Vector2f standing = ant.position;
+        const float heading = ant.currentImage->getRotation();
+
+        tickAnt(ant, tick++); // the delivery
+        ASSERT_FALSE(ant.hasFood);
+        ASSERT_EQ(ant.currentImage, ant.defaultImage.get()) << "selected " << selected;
+        EXPECT_EQ(ant.defaultImage->getPosition(), standing) << "selected " << selected;
+        EXPECT_EQ(ant.defaultImage->getRotation(), heading) << "selected " << selected;
+
+        // Shown again, the default image follows every step.
+        for (int i = 0; i < 5; ++i)
+        {
+            tickAnt(ant, tick++);
+            EXPECT_EQ(ant.defaultImage->getPosition(), ant.position) << "selected " << selected;
+        }
+    }
+}

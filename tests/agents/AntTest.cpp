@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -418,4 +420,51 @@ TEST_F(AntOnGraph, AntLeavesEveryObserverListWhenDestroyed)
     ConsoleCapture& out = console;
     releaseOn(nodes[0]);
     EXPECT_EQ(out.take(), selectionLines(*staying, "Is Alive", "AntForage | Subgoal: AntFindFood"));
+}
+
+namespace
+{
+// One value per tick for every ant's position, food, hunger, death and goal
+// text: equal lists mean the two runs took the same steps.
+std::vector<std::uint64_t> colonyTrace(std::uint32_t seed, std::uint32_t ticks, bool shortcut)
+{
+    fixtures::SeededSimulation sim(seed);
+    std::vector<std::uint64_t> trace;
+    for (std::uint32_t t = 0; t < ticks; ++t)
+    {
+        for (const std::unique_ptr<Ant>& ant : sim.world().ants)
+            ant->shortcutTicks = shortcut;
+        sim.simulator.tick();
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+        for (const std::unique_ptr<Ant>& ant : sim.world().ants)
+        {
+            std::uint32_t x = 0;
+            std::uint32_t y = 0;
+            std::memcpy(&x, &ant->position.x, sizeof x);
+            std::memcpy(&y, &ant->position.y, sizeof y);
+            mix((std::uint64_t{x} << 32) | y);
+            mix((std::uint64_t{ant->hunger.level} << 2) | (ant->hasFood ? 2u : 0u) | (ant->dead ? 1u : 0u));
+            if (t % 50 == 0)
+                mix(std::hash<std::string>()(ant->goal->toString()));
+        }
+        trace.push_back(hash);
+    }
+    return trace;
+}
+} // namespace
+
+// A tick handed straight to the goal the chain would reach must take the
+// same steps as one walked down from the top goal.
+TEST(AntTickShortcut, TakesTheStepsOfTheWalkFromTheTopGoal)
+{
+    for (const std::uint32_t seed : {42u, 7u})
+    {
+        const std::vector<std::uint64_t> walked = colonyTrace(seed, 4000, false);
+        const std::vector<std::uint64_t> shortcut = colonyTrace(seed, 4000, true);
+        ASSERT_EQ(walked.size(), shortcut.size());
+        const auto differs = std::mismatch(walked.begin(), walked.end(), shortcut.begin());
+        EXPECT_TRUE(differs.first == walked.end())
+            << "seed " << seed << ": first differs after tick " << (differs.first - walked.begin());
+    }
 }

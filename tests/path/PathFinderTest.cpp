@@ -1,6 +1,7 @@
 #include "path/PathCache.hpp"
 #include "path/PathFinder.hpp"
 #include "support/ConsoleCapture.hpp"
+#include "support/WorldFixture.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -530,4 +532,76 @@ TEST(PathFinderLookup, RandomNodeDrawsRowThenColumnUntilAcceptable)
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(finder.nodeCache.size(), 5u);
     seedRandom(5489);
+}
+
+namespace
+{
+// The search spelled out plainly: reference-counted records, each holding
+// its parent, in a heap ordered by the same comparison.
+Path plainSearch(Node* start, Node* end, PathFinder::DistanceFunction distance)
+{
+    struct Record
+    {
+        Node* node;
+        std::shared_ptr<Record> parent;
+        float cost;
+        float estimate;
+    };
+    using Shared = std::shared_ptr<Record>;
+    const auto ranksBelow = [](const Shared& a, const Shared& b) {
+        return a->estimate + a->cost > b->estimate + b->cost;
+    };
+    std::set<const Node*> visited{start};
+    std::vector<Shared> frontier{std::make_shared<Record>(Record{start, nullptr, 0.0f, distance(*start, *end)})};
+    while (!frontier.empty())
+    {
+        std::pop_heap(frontier.begin(), frontier.end(), ranksBelow);
+        const Shared current = frontier.back();
+        frontier.pop_back();
+        if (current->node->sameCell(*end))
+        {
+            Path path;
+            for (const Record* r = current.get(); r && !r->node->sameCell(*start); r = r->parent.get())
+                path.push_front(r->node);
+            return path;
+        }
+        for (const Node::Link& link : current->node->getLinks())
+        {
+            if (!visited.insert(link.neighbour).second)
+                continue;
+            frontier.push_back(std::make_shared<Record>(Record{link.neighbour, current,
+                                                               current->cost + link.edge->weight,
+                                                               distance(*link.neighbour, *end)}));
+            std::push_heap(frontier.begin(), frontier.end(), ranksBelow);
+        }
+    }
+    return Path();
+}
+} // namespace
+
+// The search keeps its records in its own arena, by index; the routes must be
+// those of the plain search, ties included, on generated worlds (rocks
+// leave some nodes without edges, so some ends are unreachable).
+TEST(PathSearchArena, RoutesMatchThePlainSearch)
+{
+    for (const std::uint32_t seed : {42u, 7u})
+    {
+        fixtures::SeededSimulation sim(seed);
+        World& world = sim.world();
+        std::mt19937 pick(seed);
+        std::uniform_int_distribution<std::size_t> index(0, world.nodes.size() - 1);
+        for (int i = 0; i < 300; ++i)
+        {
+            Node* start = &world.nodes[index(pick)];
+            Node* end = &world.nodes[index(pick)];
+            for (const auto distance : {euclidean, manhattan})
+            {
+                PathFinder::pathCache().clear();
+                const Path found = PathFinder::findPath(start, end, distance, false);
+                ASSERT_EQ(found, plainSearch(start, end, distance))
+                    << "seed " << seed << ": " << start->toString() << " to " << end->toString();
+            }
+        }
+    }
+    PathFinder::pathCache().clear();
 }
