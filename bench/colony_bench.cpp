@@ -1,6 +1,7 @@
 // Colony speed: a whole headless run, the cost of one ant's tick, and one
 // full frame with every overlay on. Run from the project root (res/ is read);
 // the drawing benchmark needs a display (xvfb-run -a).
+#include "app/AiSimApp.hpp"
 #include "app/HeapPolicy.hpp"
 #include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
@@ -61,6 +62,23 @@ struct Colony
     GuiEventManager events;
     Simulator simulator{events, quiet};
 };
+
+// Every overlay on and one ant selected (its route is drawn), as the drawing
+// benchmarks show the colony.
+void showEverything(Simulator& sim)
+{
+    sim.showNavGraph = sim.showPheromones = sim.showAntPaths = sim.showDeadAnts = true;
+    sim.world->ants.front()->selected = true;
+}
+
+// An 800 x 800 view of the whole field.
+sf::View wholeField()
+{
+    sf::View view(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
+    view.zoom(3.95f);
+    view.move(1150, 1150);
+    return view;
+}
 
 // Seed 42 for ten simulated minutes: its colony grows past 4,000 ants.
 void BM_HeadlessRun(benchmark::State& state)
@@ -124,16 +142,12 @@ void BM_DrawFrame(benchmark::State& state)
     for (int warmUp = 0; warmUp < 300; ++warmUp)
         colony.simulator.tick();
     Simulator& sim = colony.simulator;
-    sim.showNavGraph = sim.showPheromones = sim.showAntPaths = sim.showDeadAnts = true;
-    sim.world->ants.front()->selected = true;
+    showEverything(sim);
 
     SimulatorPainter painter;
     sf::RenderTexture frame;
     frame.create(800, 800);
-    sf::View view(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
-    view.zoom(3.95f);
-    view.move(1150, 1150);
-    frame.setView(view);
+    frame.setView(wholeField());
     // As in a window that has been open a moment: the software rasteriser has
     // compiled its shaders and sized its buffers.
     for (int warmUp = 0; warmUp < 10; ++warmUp)
@@ -171,8 +185,7 @@ void BM_DrawFrameWithStatus(benchmark::State& state)
         colony.simulator.tick();
     }
     Simulator& sim = colony.simulator;
-    sim.showNavGraph = sim.showPheromones = sim.showAntPaths = sim.showDeadAnts = true;
-    sim.world->ants.front()->selected = true;
+    showEverything(sim);
     SimulatorPainter painter;
     StatusPanel panel(std::cerr);
     ColonyStatus status;
@@ -198,10 +211,7 @@ void BM_DrawFrameWithStatus(benchmark::State& state)
 
     sf::RenderTexture frameTexture;
     frameTexture.create(800, 800);
-    sf::View view(sf::Vector2f(400, 400), sf::Vector2f(800, 800));
-    view.zoom(3.95f);
-    view.move(1150, 1150);
-    frameTexture.setView(view);
+    frameTexture.setView(wholeField());
     for (int warmUp = 0; warmUp < 10; ++warmUp)
         drawFrame(frameTexture);
     frameTexture.getTexture().copyToImage();
@@ -209,6 +219,56 @@ void BM_DrawFrameWithStatus(benchmark::State& state)
         drawFrame(frameTexture);
 }
 BENCHMARK(BM_DrawFrameWithStatus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+// The whole frame of the window program (background, world, every overlay,
+// the panel when the second argument is 1, then the display) with the first
+// argument's ants, the whole field in view. The window's frame-rate cap is
+// lifted so the display does not wait.
+void BM_WindowFrame(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return;
+    }
+    std::istringstream noInput;
+    std::ostringstream quiet;
+    AiSimApp app(noInput, quiet);
+    app.options.seed = 42;
+    app.setup();
+    app.window.setFramerateLimit(0);
+    Simulator& sim = app.simulator;
+    sim.printStatistics = false;
+    World& world = *sim.world;
+    AntHome& hill = *world.antHills.front();
+    while (world.ants.size() < static_cast<std::size_t>(state.range(0)))
+        world.ants.push_back(std::make_unique<Ant>(app.guiEventManager, &hill, &hill.pathFinder, hill.node, true,
+                                                   *world.console, *world.clock));
+    for (int warmUp = 0; warmUp < 300; ++warmUp)
+    {
+        app.history.record(sim);
+        sim.tick();
+    }
+    showEverything(sim);
+    sim.showStatus = state.range(1) != 0;
+    app.viewManager.view = wholeField();
+
+    // The panel's text is refreshed as in the program, every 200 ms of a
+    // 60 Hz frame clock.
+    std::int64_t frame = 0;
+    for (int warmUp = 0; warmUp < 10; ++warmUp)
+        app.drawFrame(sf::microseconds(frame++ * 16667));
+    for (auto _ : state)
+        app.drawFrame(sf::microseconds(frame++ * 16667));
+    state.counters["ants"] = static_cast<double>(world.ants.size());
+}
+BENCHMARK(BM_WindowFrame)
+    ->Args({4000, 0})
+    ->Args({4000, 1})
+    ->Args({8000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30)
     ->Repetitions(5)

@@ -98,6 +98,13 @@ bool AiSimApp::update()
 
     if (frameClock.getElapsedTime().asMilliseconds() <= 17)
         return result;
+    drawFrame(now);
+    frameClock.restart();
+    return result;
+}
+
+void AiSimApp::drawFrame(sf::Time now)
+{
     window.clear(sf::Color(211, 211, 211, 255));
     window.setView(viewManager.view);
     if (showBackground)
@@ -106,8 +113,6 @@ bool AiSimApp::update()
     if (simulator.showStatus)
         drawStatus(now);
     window.display();
-    frameClock.restart();
-    return result;
 }
 
 void AiSimApp::drawStatus(sf::Time now)

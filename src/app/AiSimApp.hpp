@@ -38,6 +38,10 @@ public:
     bool update() override;
     void shutdown() override;
 
+    // One whole frame as the window shows it: background, world, overlays,
+    // the panel when shown (its clock reads `now`), then the display.
+    void drawFrame(sf::Time now);
+
     bool handleKeyRelease(const sf::Event& event, sf::RenderWindow& targetWindow, Simulator& targetSimulator);
 
     sf::RenderWindow window;
