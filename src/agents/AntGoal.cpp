@@ -8,6 +8,10 @@ AntGoal::AntGoal(std::string goalName) : name(std::move(goalName))
 {
 }
 
+AntGoal::AntGoal(std::string goalName, bool leafGoal) : name(std::move(goalName)), leaf(leafGoal)
+{
+}
+
 void AntGoal::draw(sf::RenderTarget& target, sf::RenderStates states, const Node* startNode) const
 {
     TargetCanvas canvas(target, states);
@@ -29,7 +33,7 @@ AntGoal* AntGoal::activeSubgoal() const
     return nullptr;
 }
 
-AntGoal* AntGoal::nextTickGoal()
+AntGoal* AntGoal::firstActingGoal()
 {
     AntGoal* goal = this;
     for (;;)

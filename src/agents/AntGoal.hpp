@@ -4,6 +4,7 @@
 #include "agents/AntPercept.hpp"
 #include "agents/Goal.hpp"
 
+#include <cassert>
 #include <string>
 
 namespace orvik
@@ -36,12 +37,20 @@ public:
     // the first goal that would act itself. While that goal is unfinished and
     // no goal above it changes, updating it directly is the same as updating
     // this one.
-    AntGoal* nextTickGoal();
+    AntGoal* nextTickGoal()
+    {
+        assert(!leaf || !activeSubgoal());
+        return leaf ? this : firstActingGoal();
+    }
 
     bool complete = false;
     std::string name;
 
 protected:
+    // For a goal that never has subgoals (`activeSubgoal` always null): each
+    // tick's shortcut then keeps it without asking.
+    AntGoal(std::string goalName, bool leafGoal);
+
     // Hands the tick to the active subgoal when it is unfinished; true when
     // it did, so the caller does nothing else this tick.
     bool forwardToActive(Ant& ant, std::uint32_t tick, AntPercept& percept);
@@ -49,6 +58,11 @@ protected:
     // active subgoal (true for the composite idiom); false where checks of
     // its own come first and would end the goal.
     virtual bool forwardsFirst() const;
+
+private:
+    AntGoal* firstActingGoal();
+
+    bool leaf = false;
 };
 } // namespace orvik
 

@@ -13,7 +13,7 @@
 namespace orvik
 {
 AntMoveToNode::AntMoveToNode(Ant& agent, Node* moveTarget, bool traceOn)
-    : AntGoal("AntMoveToNode"), verbose(traceOn), target(moveTarget)
+    : AntGoal("AntMoveToNode", true), verbose(traceOn), target(moveTarget)
 {
     faceTarget(agent);
     if (verbose)
@@ -23,7 +23,7 @@ AntMoveToNode::AntMoveToNode(Ant& agent, Node* moveTarget, bool traceOn)
 
 void AntMoveToNode::faceTarget(Ant& agent)
 {
-    rememberTargetPosition();
+    rememberTargetPosition(agent);
     const float dx = targetX - agent.position.x;
     const float dy = targetY - agent.position.y;
     const auto angle = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
@@ -45,23 +45,40 @@ void AntMoveToNode::reaim(Ant& agent, Node* next)
     complete = false;
 }
 
-void AntMoveToNode::rememberTargetPosition()
+void AntMoveToNode::rememberTargetPosition(const Ant& agent)
 {
     positionOf = target;
     targetX = static_cast<float>(target->x);
     targetY = static_cast<float>(target->y);
+    farther = farDistance(targetX, targetY, agent.imageReach, agent.speed);
+#ifndef NDEBUG
+    reachUsed = agent.imageReach;
+    speedUsed = agent.speed;
+#endif
+}
+
+float AntMoveToNode::farDistance(float x, float y, float reach, float speed)
+{
+    // The plain distance can only let a step through from within it of the
+    // target on both axes, so there |position| <= |target| + distance on each
+    // axis, and d = base + 1 + (|x| + |y| + 2d + reach) * 1e-5 bounds it:
+    // d = (base + 1 + (|x| + |y| + reach) * 1e-5) / (1 - 2e-5). Worked out in
+    // double with margins far above float rounding (relative 1e-6 at most
+    // here), then rounded up; NaN stays NaN and leaves every step to the
+    // exact test, as it does there.
+    const double base = std::max(static_cast<double>(reach) + settings::nodeSquareHalfSide,
+                                 std::fabs(static_cast<double>(speed)));
+    const double magnitude = std::fabs(static_cast<double>(x)) + std::fabs(static_cast<double>(y)) + reach;
+    const double bound = (base * (1 + 1e-6) + 1.001 + magnitude * 1.0001e-5) / (1 - 2.0001e-5);
+    const auto rounded = static_cast<float>(bound);
+    return static_cast<double>(rounded) < bound ? std::nextafter(rounded, INFINITY) : rounded;
 }
 
 bool AntMoveToNode::hasArrived(const Ant& agent) const
 {
-    // Most steps end far from the target, farther on one axis than any image
-    // reaches plus the half-width of the arrival square (or than one step, for
-    // an ant without images): settled from the position alone. The slack,
-    // far wider than the rounding of the bounds, grows with the coordinates;
+    // Most steps end far from the target: settled from the position alone.
     // NaN fails the comparisons and leaves the answer to the exact test.
     const sf::Vector2f position = agent.position;
-    const float slack = 1.0f + (std::fabs(position.x) + std::fabs(position.y) + agent.imageReach) * 1e-5f;
-    const float farther = std::max(agent.imageReach + settings::nodeSquareHalfSide, std::fabs(agent.speed)) + slack;
     if (std::fabs(targetX - position.x) > farther || std::fabs(targetY - position.y) > farther)
         return false;
 
@@ -81,9 +98,11 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
 void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
 {
     if (positionOf != target)
-        rememberTargetPosition();
-    // The remembered position stands for the node's only while nodes never move.
+        rememberTargetPosition(agent);
+    // The remembered position stands for the node's only while nodes never
+    // move, and the distance only while the ant's reach and speed stay.
     assert(targetX == static_cast<float>(target->x) && targetY == static_cast<float>(target->y));
+    assert(reachUsed == agent.imageReach && speedUsed == agent.speed);
     if (!hasArrived(agent))
     {
         const float y = agent.direction.y * agent.speed + agent.position.y;

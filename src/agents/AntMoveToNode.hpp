@@ -21,13 +21,22 @@ public:
     // Sends a finished move on to the next node.
     void reaim(Ant& agent, Node* next);
 
+    // A step that ends farther than the returned distance on one axis from a
+    // target at (`targetX`, `targetY`) leaves an ant with `reach` and `speed`
+    // short of the arrival square. The plain bound, worked out from each
+    // step's position, is 1 + (|x| + |y| + reach) * 1e-5 more than the reach
+    // plus the square's half-side (or the step); this one is at least that
+    // wherever the plain one would let the step through to the exact test,
+    // so both settle the same steps, and it is worked out once per target.
+    static float farDistance(float targetX, float targetY, float reach, float speed);
+
     bool verbose;
     Node* target;
 
 private:
     // Reads the target's position from its node once per target: the steps
-    // of a walk then do not visit the node.
-    void rememberTargetPosition();
+    // of a walk then do not visit the node. Works out `farther` for it too.
+    void rememberTargetPosition(const Ant& agent);
     // Uses the remembered position.
     bool hasArrived(const Ant& agent) const;
     void arrive(Ant& agent, std::uint32_t tick);
@@ -36,6 +45,12 @@ private:
     const Node* positionOf = nullptr;
     float targetX = 0;
     float targetY = 0;
+    // `farDistance` for the target.
+    float farther = 0;
+#ifndef NDEBUG
+    float reachUsed = 0;
+    float speedUsed = 0;
+#endif
 };
 } // namespace orvik
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace orvik;
@@ -351,4 +353,40 @@ TEST(AntMoveToNode, DescribesItselfByNameInEveryState)
     fixtures::updateUntilComplete(move, ant, tick);
     ASSERT_TRUE(move.isComplete());
     EXPECT_EQ(move.toString(), "AntMoveToNode");
+}
+
+TEST(AntMoveToNode, FarDistanceOfATargetCoversThePlainPerStepOne)
+{
+    // The plain bound, worked out from each step's position. Wherever it lets
+    // a step through to the exact test, the target's own bound must too.
+    const auto plainFarDistance = [](sf::Vector2f position, float reach, float speed) {
+        const float slack = 1.0f + (std::fabs(position.x) + std::fabs(position.y) + reach) * 1e-5f;
+        return std::max(reach + 3.0f, std::fabs(speed)) + slack;
+    };
+    std::mt19937 engine(20261216);
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    const float scales[] = {100.f, 3000.f, 1e6f};
+    int nearSteps = 0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float scale = scales[i % 3];
+        const sf::Vector2f target((unit(engine) * 2 - 1) * scale, (unit(engine) * 2 - 1) * scale);
+        const float reach = unit(engine) * 40.f;
+        const float speed = (unit(engine) * 2 - 1) * 60.f;
+        const float far = AntMoveToNode::farDistance(target.x, target.y, reach, speed);
+        // Positions around the edge of the plain bound, on either side.
+        const float edge = plainFarDistance(target, reach, speed);
+        const sf::Vector2f position(target.x + (unit(engine) * 2 - 1) * edge * 1.01f,
+                                    target.y + (unit(engine) < 0.5f ? -1.f : 1.f) * edge * (0.99f + unit(engine) * 0.02f));
+        const float plain = plainFarDistance(position, reach, speed);
+        const float dx = std::fabs(target.x - position.x);
+        const float dy = std::fabs(target.y - position.y);
+        if (dx > plain || dy > plain)
+            continue;
+        ++nearSteps;
+        ASSERT_LE(dx, far) << "target (" << target.x << "," << target.y << ") reach " << reach << " speed " << speed;
+        ASSERT_LE(dy, far) << "target (" << target.x << "," << target.y << ") reach " << reach << " speed " << speed;
+    }
+    // The cases must reach the edge, not only lie far inside it.
+    EXPECT_GT(nearSteps, 10000);
 }
