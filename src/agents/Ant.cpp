@@ -20,6 +20,7 @@ namespace orvik
 {
 SharedImage* Ant::antTexture = nullptr;
 SharedImage* Ant::antWithFoodTexture = nullptr;
+AntPercept Ant::tickPercept;
 
 namespace
 {
@@ -96,39 +97,48 @@ void Ant::setCurrentNode(Node* node)
 
 void Ant::update(std::uint32_t tick, GenericPercept&)
 {
+    // The path most ticks take stays short; the rest is in functions of their own.
     if (dead)
         return;
+    if (!hungerScheduled || tick >= hunger.nextIncreaseTick)
+        growHungrier(tick);
+    // Most ants neither carry nor are selected: their shown image follows each step.
+    if (hasFood || selected)
+        updateImagePositions();
+    // Between ticks only the goal that acted has changed: while it is
+    // unfinished every goal above it would hand it the tick again.
+    AntGoal* next = tickGoal;
+    if (!next || tickRoot != goal.get())
+    {
+        updateGoalFromTop(tick);
+        return;
+    }
+    next->update(*this, tick, tickPercept);
+    tickGoal = (shortcutTicks && !next->isComplete()) ? next->nextTickGoal() : nullptr;
+}
+
+void Ant::growHungrier(std::uint32_t tick)
+{
     if (!hungerScheduled)
     {
         hunger.nextIncreaseTick = tick + hunger.interval;
         hungerScheduled = true;
     }
     updateHunger(tick, hunger);
-    // Most ants neither carry nor are selected: their shown image follows each step.
-    if (hasFood || selected)
-        updateImagePositions();
-    updateGoal(tick);
 }
 
-void Ant::updateGoal(std::uint32_t tick)
+void Ant::updateGoalFromTop(std::uint32_t tick)
 {
-    // Between ticks only the goal that acted has changed: while it is
-    // unfinished every goal above it would hand it the tick again.
-    AntGoal* next = (tickRoot == goal.get()) ? tickGoal : nullptr;
-    if (!next)
+    if (goal->isComplete())
     {
-        if (goal->isComplete())
-        {
-            goal = chooseNextGoal();
-            tickGoal = nullptr;
-            return;
-        }
-        next = goal.get();
+        goal = chooseNextGoal();
+        tickGoal = nullptr;
+        return;
     }
-    AntPercept percept;
-    next->update(*this, tick, percept);
+    AntGoal* top = goal.get();
+    top->update(*this, tick, tickPercept);
     tickRoot = goal.get();
-    tickGoal = (shortcutTicks && !next->isComplete()) ? next->nextTickGoal() : nullptr;
+    tickGoal = (shortcutTicks && !top->isComplete()) ? top->nextTickGoal() : nullptr;
 }
 
 void Ant::updateHunger(std::uint32_t tick, HungerState& state)

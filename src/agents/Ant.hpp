@@ -82,8 +82,14 @@ private:
     AntGoal* tickGoal = nullptr;
     const AntGoal* tickRoot = nullptr;
 
-    void updateGoal(std::uint32_t tick);
+    // The rarer parts of a tick, kept out of `update` so that its common
+    // path stays short.
+    [[gnu::noinline]] void growHungrier(std::uint32_t tick);
+    [[gnu::noinline]] void updateGoalFromTop(std::uint32_t tick);
     void updateHunger(std::uint32_t tick, HungerState& state);
+
+    // What every goal update is handed: percepts carry nothing.
+    static AntPercept tickPercept;
     void updateImagePositions();
     float currentRotation() const;
 };

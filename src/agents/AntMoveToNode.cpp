@@ -74,14 +74,15 @@ float AntMoveToNode::farDistance(float x, float y, float reach, float speed)
     return static_cast<double>(rounded) < bound ? std::nextafter(rounded, INFINITY) : rounded;
 }
 
-bool AntMoveToNode::hasArrived(const Ant& agent) const
+bool AntMoveToNode::farFromTarget(const Ant& agent) const
 {
-    // Most steps end far from the target: settled from the position alone.
     // NaN fails the comparisons and leaves the answer to the exact test.
     const sf::Vector2f position = agent.position;
-    if (std::fabs(targetX - position.x) > farther || std::fabs(targetY - position.y) > farther)
-        return false;
+    return std::fabs(targetX - position.x) > farther || std::fabs(targetY - position.y) > farther;
+}
 
+bool AntMoveToNode::boundsMeetTarget(const Ant& agent) const
+{
     const float half = settings::nodeSquareHalfSide;
     const sf::FloatRect arrivalRect(targetX - half, targetY - half, 2 * half, 2 * half);
     const sf::FloatRect bounds = agent.getBounds();
@@ -97,21 +98,33 @@ bool AntMoveToNode::hasArrived(const Ant& agent) const
 
 void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
 {
+    // Most steps end far from the target: settled from the position alone.
+    if (positionOf == target && farFromTarget(agent))
+        step(agent);
+    else
+        updateNearTarget(agent, tick);
+}
+
+void AntMoveToNode::updateNearTarget(Ant& agent, std::uint32_t tick)
+{
     if (positionOf != target)
         rememberTargetPosition(agent);
     // The remembered position stands for the node's only while nodes never
     // move, and the distance only while the ant's reach and speed stay.
     assert(targetX == static_cast<float>(target->x) && targetY == static_cast<float>(target->y));
     assert(reachUsed == agent.imageReach && speedUsed == agent.speed);
-    if (!hasArrived(agent))
-    {
-        const float y = agent.direction.y * agent.speed + agent.position.y;
-        const float x = agent.direction.x * agent.speed + agent.position.x;
-        // Only the shown image follows each step; the others take the position when shown.
-        agent.moveShownImage(sf::Vector2f(x, y));
-        return;
-    }
-    arrive(agent, tick);
+    if (farFromTarget(agent) || !boundsMeetTarget(agent))
+        step(agent);
+    else
+        arrive(agent, tick);
+}
+
+void AntMoveToNode::step(Ant& agent)
+{
+    const float y = agent.direction.y * agent.speed + agent.position.y;
+    const float x = agent.direction.x * agent.speed + agent.position.x;
+    // Only the shown image follows each step; the others take the position when shown.
+    agent.moveShownImage(sf::Vector2f(x, y));
 }
 
 void AntMoveToNode::arrive(Ant& agent, std::uint32_t tick)

@@ -37,8 +37,14 @@ private:
     // Reads the target's position from its node once per target: the steps
     // of a walk then do not visit the node. Works out `farther` for it too.
     void rememberTargetPosition(const Ant& agent);
-    // Uses the remembered position.
-    bool hasArrived(const Ant& agent) const;
+    // Whether the ant stands farther than `farther` from the remembered
+    // position on one axis, so that it cannot have arrived.
+    bool farFromTarget(const Ant& agent) const;
+    // A step of a new target or near the target: the exact arrival test,
+    // then a step or the arrival. Kept out of the path every other step takes.
+    [[gnu::noinline]] void updateNearTarget(Ant& agent, std::uint32_t tick);
+    bool boundsMeetTarget(const Ant& agent) const;
+    void step(Ant& agent);
     void arrive(Ant& agent, std::uint32_t tick);
 
     // The position of `positionOf`, the target it was read for.

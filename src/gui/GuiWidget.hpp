@@ -25,7 +25,8 @@ public:
 
 protected:
     // Tells every position observer of the current position, in list order.
-    void notifyPositionObservers();
+    // Out of line: callers that move every tick keep their common path short.
+    [[gnu::noinline]] void notifyPositionObservers();
 };
 } // namespace orvik
 

@@ -50,10 +50,14 @@ void Simulator::tick()
     decayPheromones();
 
     GenericPercept percept;
-    // Indexed: the list does not grow here, but the hill appends right after.
+    // Ants are only added by the hill, right after: the list stands still
+    // while they update, so its ends and the tick are read once.
     const std::vector<std::unique_ptr<Ant>>& ants = world->ants;
-    for (std::size_t i = 0; i < ants.size(); ++i)
-        ants[i]->update(tickCount, percept);
+    const std::uint32_t tick = tickCount;
+    const auto end = ants.end();
+    for (auto ant = ants.begin(); ant != end; ++ant)
+        (*ant)->update(tick, percept);
+    assert(ants.end() == end && tickCount == tick && "ants were added or the tick moved during the ants' updates");
 
     for (const std::unique_ptr<AntHome>& hill : world->antHills)
         if (hill->nextSpawnTick < tickCount)
