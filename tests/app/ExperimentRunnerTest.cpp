@@ -1,10 +1,10 @@
 #include "support/ProgramRuns.hpp"
+#include "support/ScratchDirectory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sstream>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -22,10 +22,7 @@ protected:
     {
         repo = fs::current_path();
         ASSERT_TRUE(fs::exists(repo / "res")) << "run the tests from the repository root";
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("tessary-experiment-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = orvik::fixtures::freshScratchDirectory("tessary-experiment-");
         fs::create_directory_symlink(repo / "res", dir / "res");
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -4,6 +4,7 @@
 #include "app/SvgPlot.hpp"
 #include "support/ColonyChecks.hpp"
 #include "support/ProgramRuns.hpp"
+#include "support/ScratchDirectory.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,11 +39,7 @@ class HeadlessRunnerFiles : public testing::Test
 protected:
     void SetUp() override
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("tessary-headless-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fixtures::freshScratchDirectory("tessary-headless-");
     }
     void TearDown() override { fs::remove_all(dir); }
 

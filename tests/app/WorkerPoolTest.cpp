@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/SeedWorker.hpp"
 #include "app/WorkerPool.hpp"
+#include "support/ScratchDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,7 @@ class WorkerPoolFifo : public testing::Test
 protected:
     void SetUp() override
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("tessary-pool-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fixtures::freshScratchDirectory("tessary-pool-");
         fifo = (dir / "fifo").string();
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     }

@@ -1,11 +1,10 @@
 #include "gui/ImageSizeLimit.hpp"
 #include "gui/SharedImage.hpp"
+#include "support/ScratchDirectory.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,11 +23,7 @@ class ImageSizeLimitFiles : public testing::Test
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("tessary-images-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fixtures::freshScratchDirectory("tessary-images-");
         previousErrors = sf::err().rdbuf(errors.rdbuf());
     }
     void TearDown() override

@@ -1,8 +1,7 @@
 #include "world/ImageFolder.hpp"
+#include "support/ScratchDirectory.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,11 +22,7 @@ protected:
     void SetUp() override
     {
         saved = ImageFolder::folder();
-        root = fs::temp_directory_path() /
-               ("tessary-images-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = fixtures::freshScratchDirectory("tessary-images-");
     }
     void TearDown() override
     {

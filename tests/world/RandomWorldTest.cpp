@@ -1,4 +1,5 @@
 #include "support/WorldFixture.hpp"
+#include "support/ScratchDirectory.hpp"
 #include "gui/SharedImage.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
@@ -7,8 +8,6 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -51,10 +50,7 @@ protected:
     {
         repo = fs::current_path();
         ASSERT_TRUE(fs::exists(repo / "res")) << "run the tests from the repository root";
-        dir = fs::temp_directory_path() /
-              ("tessary-rock-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = fixtures::freshScratchDirectory("tessary-rock-");
         fs::create_directories(dir / "res");
         for (const fs::directory_entry& image : fs::directory_iterator(repo / "res"))
             if (image.path().filename() != "rock - stylized.png")
