@@ -289,6 +289,14 @@ shoot() {
   timeout 20 import -silent -window root -crop "800x800+$x+$y" +repage "$1" || fail "screenshot failed"
 }
 
+# keep_shot FILE DEST WHAT: copies a screenshot to DEST when one was asked for.
+keep_shot() {
+  [ -n "$2" ] || return 0
+  mkdir -p "$(dirname "$2")"
+  cp "$1" "$2" || fail "cannot write $2"
+  say "$3 saved to $2"
+}
+
 # mean_rgb FILE [GEOMETRY]: mean red, green and blue (0-255) of the file or a part of it.
 mean_rgb() {
   local crop=()
@@ -407,11 +415,7 @@ expect_lines "plus seven times" "Simulator: speed increased (70)" "Simulator: sp
 say "ok: overlays and background back as at start, speed up to 120 and not beyond"
 sleep 8
 shoot "$work/colony.png"
-if [ -n "$shot_out" ]; then
-  mkdir -p "$(dirname "$shot_out")"
-  cp "$work/colony.png" "$shot_out" || fail "cannot write $shot_out"
-  say "screenshot saved to $shot_out"
-fi
+keep_shot "$work/colony.png" "$shot_out" "screenshot"
 
 # H shows the status panel in the upper left corner (10,10 to 310,218 in
 # window pixels), over the running colony; a second H hides it again.
@@ -425,11 +429,7 @@ read -r pr pg pb <<<"$(mean_rgb "$work/status.png" "$panel_box")"
 # Dark and grey over the green grass.
 [ "$pg" -lt "$wg" ] && [ "$panel_colours" -gt 20 ] ||
   fail "no status panel at $panel_box: mean colour ($pr,$pg,$pb), $panel_colours colours"
-if [ -n "$status_shot_out" ]; then
-  mkdir -p "$(dirname "$status_shot_out")"
-  cp "$work/status.png" "$status_shot_out" || fail "cannot write $status_shot_out"
-  say "screenshot with the status panel saved to $status_shot_out"
-fi
+keep_shot "$work/status.png" "$status_shot_out" "screenshot with the status panel"
 timeout 10 xdotool key h || fail "xdotool key failed"
 expect_lines "key h again" "Simulator: hide status"
 sleep 0.2
