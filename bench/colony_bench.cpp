@@ -26,6 +26,15 @@ using namespace orvik;
 
 namespace
 {
+// Adds ants at the world's hill the way the hill spawns them, up to `total`.
+void addAnts(World& world, GuiEventManager& events, std::size_t total)
+{
+    AntHome& hill = *world.antHills.front();
+    while (world.ants.size() < total)
+        world.ants.push_back(std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node, world.withTextures,
+                                                   *world.console, *world.clock));
+}
+
 struct Colony
 {
     // `withTextures` for a colony that is drawn.
@@ -36,17 +45,6 @@ struct Colony
         auto world = std::make_unique<RandomWorld>();
         world->withTextures = withTextures;
         simulator.setWorld(std::move(world));
-    }
-
-    // Adds ants at the hill the way the hill spawns them.
-    void addAnts(std::size_t total)
-    {
-        World& world = *simulator.world;
-        AntHome& hill = *world.antHills.front();
-        while (world.ants.size() < total)
-            world.ants.push_back(
-                std::make_unique<Ant>(events, &hill, &hill.pathFinder, hill.node, world.withTextures,
-                                      *world.console, *world.clock));
     }
 
     std::size_t liveAnts() const
@@ -109,7 +107,7 @@ BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 void BM_TickPerAnt(benchmark::State& state)
 {
     Colony colony(42);
-    colony.addAnts(2000);
+    addAnts(*colony.simulator.world, colony.events, 2000);
     for (int warmUp = 0; warmUp < 600; ++warmUp)
         colony.simulator.tick();
     const std::size_t live = colony.liveAnts();
@@ -138,7 +136,7 @@ void BM_DrawFrame(benchmark::State& state)
         return;
     }
     Colony colony(42, true);
-    colony.addAnts(4000);
+    addAnts(*colony.simulator.world, colony.events, 4000);
     for (int warmUp = 0; warmUp < 300; ++warmUp)
         colony.simulator.tick();
     Simulator& sim = colony.simulator;
@@ -177,7 +175,7 @@ void BM_DrawFrameWithStatus(benchmark::State& state)
         return;
     }
     Colony colony(42, true);
-    colony.addAnts(4000);
+    addAnts(*colony.simulator.world, colony.events, 4000);
     ColonyHistory history;
     for (int warmUp = 0; warmUp < 300; ++warmUp)
     {
@@ -243,10 +241,7 @@ void BM_WindowFrame(benchmark::State& state)
     Simulator& sim = app.simulator;
     sim.printStatistics = false;
     World& world = *sim.world;
-    AntHome& hill = *world.antHills.front();
-    while (world.ants.size() < static_cast<std::size_t>(state.range(0)))
-        world.ants.push_back(std::make_unique<Ant>(app.guiEventManager, &hill, &hill.pathFinder, hill.node, true,
-                                                   *world.console, *world.clock));
+    addAnts(world, app.guiEventManager, static_cast<std::size_t>(state.range(0)));
     for (int warmUp = 0; warmUp < 300; ++warmUp)
     {
         app.history.record(sim);
