@@ -10,8 +10,23 @@
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+
 namespace orvik
 {
+namespace
+{
+bool opaque(const sf::Image& image)
+{
+    const sf::Vector2u size = image.getSize();
+    const sf::Uint8* pixels = image.getPixelsPtr();
+    for (std::size_t alpha = 3; alpha < std::size_t{4} * size.x * size.y; alpha += 4)
+        if (pixels[alpha] != 255)
+            return false;
+    return true;
+}
+} // namespace
+
 AiSimApp::AiSimApp(std::istream& input, std::ostream& consoleSink)
     : simulator(guiEventManager, consoleSink), viewManager(guiEventManager),
       background(sf::Vector2f(static_cast<float>(settings::fieldSize), static_cast<float>(settings::fieldSize))),
@@ -19,8 +34,10 @@ AiSimApp::AiSimApp(std::istream& input, std::ostream& consoleSink)
 {
     simulator.painter = &painter;
     const std::string backgroundPath = ImageFolder::pathOf(World::backgroundFile);
-    if (ImageSizeLimit::allows(backgroundPath))
-        backgroundTexture.loadFromFile(backgroundPath);
+    sf::Image grass;
+    if (ImageSizeLimit::allows(backgroundPath) && grass.loadFromFile(backgroundPath) &&
+        backgroundTexture.loadFromImage(grass))
+        backgroundOpaque = opaque(grass);
     backgroundTexture.setRepeated(true);
     const auto side = static_cast<int>(settings::fieldSize);
     background.setTextureRect(sf::IntRect(0, 0, side, side));
@@ -107,8 +124,7 @@ void AiSimApp::drawFrame(sf::Time now)
 {
     window.clear(sf::Color(211, 211, 211, 255));
     window.setView(viewManager.view);
-    if (showBackground)
-        window.draw(background);
+    painter.setGround(showBackground ? &background : nullptr, backgroundOpaque);
     painter.paint(simulator, window, sf::RenderStates::Default);
     if (simulator.showStatus)
         drawStatus(now);

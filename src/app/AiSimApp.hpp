@@ -52,6 +52,8 @@ public:
     ViewManager viewManager;
     sf::Texture backgroundTexture;
     sf::RectangleShape background;
+    // Loaded, and every pixel of it opaque.
+    bool backgroundOpaque = false;
     bool showBackground = true;
     sf::Clock frameClock;
     World* world = nullptr;

@@ -41,15 +41,17 @@ bool allOpaque(const std::vector<sf::Vertex>& vertices)
 } // namespace
 
 bool NavGraphLayer::draw(sf::RenderTarget& target, const sf::RenderStates& states, const World& graph,
-                         const sf::Transform& placement)
+                         const sf::Transform& placement, const Ground& ground)
 {
     if (!sf::VertexBuffer::isAvailable())
         return false;
     const std::size_t entries = countEdgeEntries(graph);
     if (!builtFor(graph, placement, entries) && !build(graph, placement, entries))
         return false;
-    if (drawPicture(target, states))
+    if (drawPicture(target, states, ground))
         return true;
+    if (ground.drawable)
+        target.draw(*ground.drawable, ground.states);
     target.draw(*dots, states);
     target.draw(*lines, states);
     return true;
@@ -101,15 +103,25 @@ bool NavGraphLayer::build(const World& graph, const sf::Transform& placement, st
     return true;
 }
 
-bool NavGraphLayer::drawPicture(sf::RenderTarget& target, const sf::RenderStates& states)
+bool NavGraphLayer::pictureFits(const sf::RenderTarget& target, const Ground& ground) const
+{
+    return pictureValid && target.getSize() == pictureSize && sameView(target.getView(), pictureView) &&
+           ground.drawable == pictureGround &&
+           (!ground.drawable || sameTransform(ground.states.transform, pictureGroundTransform));
+}
+
+bool NavGraphLayer::drawPicture(sf::RenderTarget& target, const sf::RenderStates& states, const Ground& ground)
 {
     // Plain alpha blending of opaque pixels: anything else could mix colours.
     if (!opaque || states.blendMode != sf::BlendAlpha || states.shader || states.texture ||
         !sameTransform(states.transform, sf::Transform::Identity))
         return false;
+    // The same holds for the ground: its pixels replace the frame's.
+    if (ground.drawable && (!ground.opaque || ground.states.blendMode != sf::BlendAlpha || ground.states.shader))
+        return false;
     const sf::Vector2u size = target.getSize();
     const sf::View& view = target.getView();
-    if (!pictureValid || size != pictureSize || !sameView(view, pictureView))
+    if (!pictureFits(target, ground))
     {
         pictureValid = false;
         if (!picture)
@@ -123,12 +135,16 @@ bool NavGraphLayer::drawPicture(sf::RenderTarget& target, const sf::RenderStates
         // Its drawing state may be stale: the frame's target drew in between.
         picture->resetGLStates();
         picture->clear(sf::Color::Transparent);
+        if (ground.drawable)
+            picture->draw(*ground.drawable, ground.states);
         picture->draw(*dots, states);
         picture->draw(*lines, states);
         picture->display();
         pictureValid = true;
         pictureSize = size;
         pictureView = view;
+        pictureGround = ground.drawable;
+        pictureGroundTransform = ground.states.transform;
     }
 
     // One texel per pixel, texel centres on pixel centres.

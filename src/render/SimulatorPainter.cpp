@@ -26,8 +26,11 @@ void SimulatorPainter::paint(const Simulator& simulator, sf::RenderTarget& targe
     sf::RenderStates flat = states;
     flat.transform = sf::Transform::Identity;
 
+    const NavGraphLayer::Ground under{ground, states, groundOpaque};
     if (simulator.showNavGraph)
-        paintNavGraph(world, target, flat, transform);
+        paintNavGraph(world, target, flat, transform, under);
+    else if (ground)
+        target.draw(*ground, states);
     batch.setTransform(transform);
     if (simulator.showAntPaths)
         for (const std::unique_ptr<Ant>& ant : world.ants)
@@ -51,12 +54,20 @@ void SimulatorPainter::paint(const Simulator& simulator, sf::RenderTarget& targe
     batch.finish();
 }
 
-void SimulatorPainter::paintNavGraph(const World& world, sf::RenderTarget& target, const sf::RenderStates& flat,
-                                     const sf::Transform& transform)
+void SimulatorPainter::setGround(const sf::Drawable* newGround, bool opaque)
 {
-    // The bottom layer: nothing is gathered before it.
-    if (navGraphLayer.draw(target, flat, world, transform))
+    ground = newGround;
+    groundOpaque = opaque;
+}
+
+void SimulatorPainter::paintNavGraph(const World& world, sf::RenderTarget& target, const sf::RenderStates& flat,
+                                     const sf::Transform& transform, const NavGraphLayer::Ground& under)
+{
+    // The bottom layers: nothing is gathered before them.
+    if (navGraphLayer.draw(target, flat, world, transform, under))
         return;
+    if (under.drawable)
+        target.draw(*under.drawable, under.states);
     // Dots and lines share one opaque blue, so drawing all dots before all
     // lines gives the pixels of the node-by-node order.
     for (const Node& node : world.nodes)

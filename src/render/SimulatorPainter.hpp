@@ -12,7 +12,8 @@ namespace orvik
 class Ant;
 class World;
 
-// Paints a simulator's world in layers, bottom to top: navigation graph,
+// Paints a simulator's world in layers, bottom to top: the ground when one is
+// set (the window's grass), navigation graph,
 // ant routes and pheromone (the overlays, under the frame's transform), then
 // hills, dead, walking and carrying ants, the selected ant again, food piles
 // and rocks. It only reads the simulation. Thousands of small pieces go out
@@ -22,13 +23,20 @@ class SimulatorPainter final : public FramePainter
 public:
     void paint(const Simulator& simulator, sf::RenderTarget& target, sf::RenderStates states) override;
 
+    // What lies under the world, drawn with the frame's states; none when
+    // null. `opaque` says every pixel it covers is fully opaque, which lets
+    // it share the graph overlay's kept picture. It must not change while set.
+    void setGround(const sf::Drawable* ground, bool opaque);
+
 private:
     void paintNavGraph(const World& world, sf::RenderTarget& target, const sf::RenderStates& flat,
-                       const sf::Transform& transform);
+                       const sf::Transform& transform, const NavGraphLayer::Ground& ground);
     void paintPheromones(const World& world, const sf::Transform& transform);
     void paintAnts(const World& world, bool showDeadAnts);
 
     FrameBatch batch;
+    const sf::Drawable* ground = nullptr;
+    bool groundOpaque = false;
     // The graph overlay, built once per world and kept.
     NavGraphLayer navGraphLayer;
     // The simulator's world serial the kept graph was built for.

@@ -5,11 +5,14 @@
 #include "support/WorldFixture.hpp"
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
+#include "common/Settings.hpp"
 #include "world/Edge.hpp"
+#include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
@@ -17,12 +20,31 @@ using namespace orvik;
 
 namespace
 {
+// The window's grass: the background image repeated over the field.
+struct Grass
+{
+    Grass()
+    {
+        EXPECT_TRUE(texture.loadFromFile(ImageFolder::pathOf(World::backgroundFile)));
+        texture.setRepeated(true);
+        const auto side = static_cast<float>(settings::fieldSize);
+        shape.setSize(sf::Vector2f(side, side));
+        shape.setTextureRect(sf::IntRect(0, 0, static_cast<int>(side), static_cast<int>(side)));
+        shape.setTexture(&texture);
+    }
+    sf::Texture texture;
+    sf::RectangleShape shape;
+};
+
 // Every layer drawn piece by piece, in the documented order.
 // The overlays take the frame's transform; the sprites are drawn as they are.
-void drawOneByOne(const Simulator& sim, sf::RenderTarget& target, const sf::Transform& transform)
+void drawOneByOne(const Simulator& sim, sf::RenderTarget& target, const sf::Transform& transform,
+                  const sf::Drawable* ground)
 {
     const World& world = *sim.world;
     const sf::RenderStates states(transform);
+    if (ground)
+        target.draw(*ground, states);
     if (sim.showNavGraph)
         for (const Node& node : world.nodes)
             target.draw(node, states);
@@ -65,8 +87,10 @@ void drawOneByOne(const Simulator& sim, sf::RenderTarget& target, const sf::Tran
         target.draw(rock);
 }
 
+// The painter's ground, when it has one, is drawn under the one-by-one frame too.
 sf::Image render(const Simulator& sim, bool batched, const sf::View& view,
-                 const sf::Transform& transform = sf::Transform::Identity, sf::Vector2u size = {800, 800})
+                 const sf::Transform& transform = sf::Transform::Identity, sf::Vector2u size = {800, 800},
+                 const sf::Drawable* ground = nullptr)
 {
     sf::RenderTexture texture;
     EXPECT_TRUE(texture.create(size.x, size.y));
@@ -75,7 +99,7 @@ sf::Image render(const Simulator& sim, bool batched, const sf::View& view,
     if (batched)
         texture.draw(sim, sf::RenderStates(transform));
     else
-        drawOneByOne(sim, texture, transform);
+        drawOneByOne(sim, texture, transform, ground);
     texture.display();
     return texture.getTexture().copyToImage();
 }
@@ -110,27 +134,32 @@ TEST(SimulatorDraw, BatchedFrameMatchesPieceByPieceDrawing)
         bool navGraph, pheromones, antPaths, deadAnts;
     };
     const Overlays cases[] = {{false, false, false, true}, {true, true, true, true}, {true, false, true, false}};
+    Grass grass;
+    const sf::Drawable* const grounds[] = {nullptr, &grass.shape};
+    for (const sf::Drawable* ground : grounds)
     for (const Overlays& overlays : cases)
     {
+        painter.setGround(ground, true);
         simulator.showNavGraph = overlays.navGraph;
         simulator.showPheromones = overlays.pheromones;
         simulator.showAntPaths = overlays.antPaths;
         simulator.showDeadAnts = overlays.deadAnts;
         for (const sf::View& view : {whole, close})
         {
-            const sf::Image batched = render(simulator, true, view);
-            const sf::Image single = render(simulator, false, view);
+            const sf::Image batched = render(simulator, true, view, sf::Transform::Identity, {800, 800}, ground);
+            const sf::Image single = render(simulator, false, view, sf::Transform::Identity, {800, 800}, ground);
             sf::Image blank;
             blank.create(800, 800, sf::Color(211, 211, 211, 255));
             ASSERT_GT(differingPixels(batched, blank), 1000u) << "the frame shows the world";
             EXPECT_EQ(differingPixels(batched, single), 0u)
-                << "overlays " << overlays.navGraph << overlays.pheromones << overlays.antPaths << overlays.deadAnts;
+                << "ground " << (ground != nullptr) << ", overlays " << overlays.navGraph << overlays.pheromones << overlays.antPaths << overlays.deadAnts;
         }
     }
 }
 
 // The graph overlay is built once and kept: it must follow a new world, a new
-// transform, a new view and a new frame size, and not show the old graph.
+// transform, a new view, a new frame size and a new ground, and not show the
+// old graph.
 TEST(SimulatorDraw, KeptGraphOverlayFollowsNewWorldsAndTransforms)
 {
     fixtures::SeededSimulation sim(42, true);
@@ -167,4 +196,24 @@ TEST(SimulatorDraw, KeptGraphOverlayFollowsNewWorldsAndTransforms)
     const sf::Image second = render(simulator, true, whole);
     EXPECT_EQ(differingPixels(second, render(simulator, false, whole)), 0u) << "a new world";
     EXPECT_GT(differingPixels(first, second), 100u);
+
+    // The ground is kept in the same picture: it must come and go with the
+    // painter's setting, and a ground that is not opaque must not be kept.
+    Grass grass;
+    const sf::Vector2u size(800, 800);
+    painter.setGround(&grass.shape, true);
+    const sf::Image grassy = render(simulator, true, whole, shifted, size, &grass.shape);
+    EXPECT_EQ(differingPixels(grassy, render(simulator, false, whole, shifted, size, &grass.shape)), 0u)
+        << "a ground";
+    EXPECT_GT(differingPixels(grassy, render(simulator, false, whole, shifted)), 100000u) << "the grass shows";
+    painter.setGround(nullptr, false);
+    EXPECT_EQ(differingPixels(render(simulator, true, whole, shifted), render(simulator, false, whole, shifted)),
+              0u)
+        << "the ground taken away";
+    grass.shape.setFillColor(sf::Color(255, 255, 255, 120));
+    painter.setGround(&grass.shape, false);
+    EXPECT_EQ(differingPixels(render(simulator, true, whole, shifted, size, &grass.shape),
+                              render(simulator, false, whole, shifted, size, &grass.shape)),
+              0u)
+        << "a see-through ground";
 }
