@@ -253,12 +253,11 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
         for (const Node::Link& link : current.node->getLinks())
         {
             Node* neighbour = link.neighbour;
-            if (visited.contains(neighbour))
+            if (!visited.insert(neighbour))
                 continue;
             const float cost = costThrough(current, *link.edge);
             const float estimate = distance(*neighbour, *end);
             records.push(neighbour, currentIndex, cost, estimate);
-            visited.insert(neighbour);
         }
     }
 
