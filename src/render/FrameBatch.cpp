@@ -1,5 +1,6 @@
 #include "render/FrameBatch.hpp"
 
+#include <cassert>
 #include <cstring>
 
 namespace orvik
@@ -32,6 +33,20 @@ void FrameBatch::drawLine(const sf::Vertex& from, const sf::Vertex& to)
 void FrameBatch::drawSprite(const sf::Sprite& sprite)
 {
     addSprite(sprite, placement);
+}
+
+bool FrameBatch::repeatsStep(const Node& from, const Node& to)
+{
+    return rememberingSteps && !steps.insert(Step(&from, &to));
+}
+
+void FrameBatch::rememberSteps(bool on)
+{
+    rememberingSteps = on;
+    steps.clear();
+#ifndef NDEBUG
+    stepColourKnown = false;
+#endif
 }
 
 void FrameBatch::switchTo(sf::PrimitiveType newType, const sf::Texture* newTexture)
@@ -85,6 +100,15 @@ void FrameBatch::appendCircle(std::vector<sf::Vertex>& out, std::vector<sf::Vect
 
 void FrameBatch::addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform)
 {
+#ifndef NDEBUG
+    if (rememberingSteps)
+    {
+        if (!stepColourKnown)
+            stepColour = from.color;
+        stepColourKnown = true;
+        assert(from.color == stepColour && to.color == stepColour && stepColour.a == 255);
+    }
+#endif
     switchTo(sf::Lines, nullptr);
     appendLine(vertices, from, to, transform);
 }

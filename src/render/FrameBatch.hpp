@@ -2,6 +2,7 @@
 #define ORVIK_FRAME_BATCH_HPP
 
 #include "gui/Canvas.hpp"
+#include "render/StepSet.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -40,6 +41,13 @@ public:
     void setTransform(const sf::Transform& transform);
     void drawLine(const sf::Vertex& from, const sf::Vertex& to) override;
     void drawSprite(const sf::Sprite& sprite) override;
+    bool repeatsStep(const Node& from, const Node& to) override;
+
+    // While on, the batch remembers the route steps drawn on it and answers
+    // repeatsStep. Only for routes drawn one after another in one opaque
+    // colour, with nothing else in between: a step drawn earlier has then
+    // painted every pixel a repeat would, and nothing has painted over it.
+    void rememberSteps(bool on);
 
     void addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform);
     void addLine(const sf::VertexArray& line, const sf::Transform& transform);
@@ -65,6 +73,13 @@ private:
     sf::PrimitiveType type = sf::Lines;
     const sf::Texture* texture = nullptr;
     sf::Transform placement;
+    bool rememberingSteps = false;
+    StepSet steps;
+#ifndef NDEBUG
+    // The one colour of the lines drawn while steps are remembered.
+    bool stepColourKnown = false;
+    sf::Color stepColour;
+#endif
     // Scratch space of dropRepaintedLines and appendCircle, kept from flush to flush.
     std::vector<std::uint32_t> slots;
     std::vector<bool> keep;

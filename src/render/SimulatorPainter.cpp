@@ -33,9 +33,15 @@ void SimulatorPainter::paint(const Simulator& simulator, sf::RenderTarget& targe
         target.draw(*ground, states);
     batch.setTransform(transform);
     if (simulator.showAntPaths)
+    {
+        // Every route is one opaque colour, and nothing else is drawn among
+        // them: a step shared by many routes is drawn for the first.
+        batch.rememberSteps(true);
         for (const std::unique_ptr<Ant>& ant : world.ants)
             if (!ant->dead)
                 ant->goal->drawRoute(batch, ant->currentNode);
+        batch.rememberSteps(false);
+    }
     if (simulator.showPheromones)
         paintPheromones(world, transform);
     batch.flush(flat);
