@@ -46,7 +46,8 @@ public:
     // While on, the batch remembers the route steps drawn on it and answers
     // repeatsStep. Only for routes drawn one after another in one opaque
     // colour, with nothing else in between: a step drawn earlier has then
-    // painted every pixel a repeat would, and nothing has painted over it.
+    // painted every pixel a repeat would, and whatever was drawn over it
+    // since is that same colour.
     void rememberSteps(bool on);
 
     void addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform);
