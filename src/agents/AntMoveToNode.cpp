@@ -107,13 +107,21 @@ void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
 
 void AntMoveToNode::updateNearTarget(Ant& agent, std::uint32_t tick)
 {
+    // The far test has been made only for a remembered target.
     if (positionOf != target)
+    {
         rememberTargetPosition(agent);
+        if (farFromTarget(agent))
+        {
+            step(agent);
+            return;
+        }
+    }
     // The remembered position stands for the node's only while nodes never
     // move, and the distance only while the ant's reach and speed stay.
     assert(targetX == static_cast<float>(target->x) && targetY == static_cast<float>(target->y));
     assert(reachUsed == agent.imageReach && speedUsed == agent.speed);
-    if (farFromTarget(agent) || !boundsMeetTarget(agent))
+    if (!boundsMeetTarget(agent))
         step(agent);
     else
         arrive(agent, tick);
