@@ -45,7 +45,7 @@ void FrameBatch::rememberSteps(bool on)
     rememberingSteps = on;
     steps.clear();
 #ifndef NDEBUG
-    stepColourKnown = false;
+    stepColour = sf::Color::Transparent;
 #endif
 }
 
@@ -103,9 +103,8 @@ void FrameBatch::addLine(const sf::Vertex& from, const sf::Vertex& to, const sf:
 #ifndef NDEBUG
     if (rememberingSteps)
     {
-        if (!stepColourKnown)
+        if (stepColour.a == 0)
             stepColour = from.color;
-        stepColourKnown = true;
         assert(from.color == stepColour && to.color == stepColour && stepColour.a == 255);
     }
 #endif

@@ -77,9 +77,9 @@ private:
     bool rememberingSteps = false;
     StepSet steps;
 #ifndef NDEBUG
-    // The one colour of the lines drawn while steps are remembered.
-    bool stepColourKnown = false;
-    sf::Color stepColour;
+    // The one colour of the lines drawn while steps are remembered; see-through
+    // (never a route's colour) until the first.
+    sf::Color stepColour = sf::Color::Transparent;
 #endif
     // Scratch space of dropRepaintedLines and appendCircle, kept from flush to flush.
     std::vector<std::uint32_t> slots;
