@@ -13,9 +13,14 @@
 #include "sim/TickRateMeter.hpp"
 #include "world/AntHome.hpp"
 #include "world/RandomSource.hpp"
+#include "world/ImageFolder.hpp"
 #include "world/RandomWorld.hpp"
+#include "world/World.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -264,6 +269,49 @@ BENCHMARK(BM_WindowFrame)
     ->Args({4000, 0})
     ->Args({4000, 1})
     ->Args({8000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What the renderer needs for an 800 x 800 window frame with nothing of the
+// colony in it: the clear and the display alone (0), and with one
+// full-window textured layer, the window program's grass (1). The whole
+// window frame can be no faster than the second.
+void BM_WindowFloor(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return;
+    }
+    sf::RenderWindow window(sf::VideoMode(800, 800), "floor", sf::Style::Titlebar | sf::Style::Close);
+    window.setFramerateLimit(0);
+    sf::Texture grass;
+    if (!grass.loadFromFile(ImageFolder::pathOf(World::backgroundFile)))
+    {
+        state.SkipWithError("cannot read the grass image: run from the project root");
+        return;
+    }
+    grass.setRepeated(true);
+    sf::RectangleShape layer(sf::Vector2f(800, 800));
+    layer.setTextureRect(sf::IntRect(0, 0, 800, 800));
+    layer.setTexture(&grass, false);
+    const bool withLayer = state.range(0) != 0;
+    auto frame = [&] {
+        window.clear(sf::Color(211, 211, 211, 255));
+        if (withLayer)
+            window.draw(layer);
+        window.display();
+    };
+    for (int warmUp = 0; warmUp < 10; ++warmUp)
+        frame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK(BM_WindowFloor)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30)
     ->Repetitions(5)
