@@ -22,7 +22,7 @@ class SharedImage;
 // The colony's agent: grows hungry on a randomised schedule, starves at its
 // maximum, hands each tick to its top-level goal, and is a clickable button
 // that traces itself on the console while selected.
-class Ant : public Agent, public Button
+class Ant final : public Agent, public Button
 {
 public:
     static constexpr std::uint32_t hungerThreshold = 60;

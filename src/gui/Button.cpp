@@ -199,7 +199,7 @@ void Button::notify(const sf::Vector2f& newPosition)
 
 void Button::moveShownImage(const sf::Vector2f& newPosition)
 {
-    if (positionObservers.size() != 1 || positionObservers.front() != this)
+    if (!observedOnlyBy(this))
     {
         setPosition(newPosition);
         return;

@@ -4,7 +4,8 @@ namespace orvik
 {
 void GuiWidget::addPositionObserver(Observer<sf::Vector2f>& observer)
 {
-    positionObservers.push_back(&observer);
+    observers.push_back(&observer);
+    soleObserver = observers.size() == 1 ? observers.front() : nullptr;
 }
 
 void GuiWidget::setPosition(const sf::Vector2f& newPosition)
@@ -21,7 +22,7 @@ sf::Vector2f GuiWidget::getPosition() const
 void GuiWidget::notifyPositionObservers()
 {
     // The length is read anew before each call, so an observer added meanwhile is told too.
-    for (std::size_t i = 0; i < positionObservers.size(); ++i)
-        positionObservers[i]->notify(position);
+    for (std::size_t i = 0; i < observers.size(); ++i)
+        observers[i]->notify(position);
 }
 } // namespace orvik

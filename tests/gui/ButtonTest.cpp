@@ -98,8 +98,8 @@ TEST(Button, JoinsThreeListsAndLeavesThemByIdentity)
         EXPECT_TRUE(events.clickObservers.empty());
         EXPECT_TRUE(events.keyPressObservers.empty());
         EXPECT_TRUE(events.mouseWheelObservers.empty());
-        ASSERT_EQ(button.positionObservers.size(), 1u);
-        EXPECT_EQ(button.positionObservers[0], static_cast<Observer<sf::Vector2f>*>(&button));
+        ASSERT_EQ(button.positionObservers().size(), 1u);
+        EXPECT_EQ(button.positionObservers()[0], static_cast<Observer<sf::Vector2f>*>(&button));
         EXPECT_EQ(direct->getId(), broadcast->getId());
 
         // Registered twice over: destruction must still leave no entry behind.
@@ -248,6 +248,36 @@ TEST(Button, SetPositionMovesOwnedImagesButNotADerivedOne)
     button.onHoverImage.reset();
     button.setPosition(sf::Vector2f(1, 2));
     EXPECT_EQ(button.defaultImage->getPosition(), sf::Vector2f(1, 2));
+}
+
+// A step moves the button and the image it shows; hidden images wait to be
+// shown. Once anything else observes the position, every observer is told,
+// as by setPosition.
+TEST(Button, MoveShownImageTellsOtherObserversLikeSetPosition)
+{
+    struct Follower : Observer<sf::Vector2f>
+    {
+        void notify(const sf::Vector2f& value) override { seen = value; }
+        sf::Vector2f seen{-1, -1};
+    };
+    for (const bool followed : {false, true})
+    {
+        GuiEventManager events;
+        Button button(events);
+        button.defaultImage = image();
+        button.onHoverImage = image();
+        button.currentImage = button.defaultImage.get();
+        Follower follower;
+        if (followed)
+            button.addPositionObserver(follower);
+
+        button.moveShownImage(sf::Vector2f(5, 6));
+        EXPECT_EQ(button.getPosition(), sf::Vector2f(5, 6));
+        EXPECT_EQ(button.defaultImage->getPosition(), sf::Vector2f(5, 6));
+        EXPECT_EQ(button.onHoverImage->getPosition(), followed ? sf::Vector2f(5, 6) : sf::Vector2f(0, 0))
+            << "followed " << followed;
+        EXPECT_EQ(follower.seen, followed ? sf::Vector2f(5, 6) : sf::Vector2f(-1, -1)) << "followed " << followed;
+    }
 }
 
 TEST(Button, SetCurrentImageHandsOverPositionAndRotation)
