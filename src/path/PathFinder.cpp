@@ -24,23 +24,29 @@ std::uint64_t cellKey(std::uint32_t row, std::uint32_t column)
 }
 
 // One search record: a node reached, the record it was reached from, and
-// the cost and estimate of the route through it.
+// the cost of the route to it.
 struct Record
 {
     Node* node;
     std::uint32_t parent; // index in the arena; noParent for the start
     float cost;
-    float estimate;
-
-    float total() const { return estimate + cost; }
 };
 
 constexpr std::uint32_t noParent = UINT32_MAX;
 
+// A queued record with the total it is ranked by, the estimate plus the
+// cost, worked out once when it is queued: the heap compares the totals
+// next to each other instead of looking both records up for every compare,
+// and every compare gives what comparing the records' totals gives, so
+// ties come off in the same order.
+struct Queued
+{
+    float total;
+    std::uint32_t record;
+};
+
 // The records of one search, by index, emptied when the next starts: none
-// outlives findPath, so none needs counting. The frontier holds indices;
-// the heap compares them exactly as it would compare the records, so ties
-// come off in the same order.
+// outlives findPath, so none needs counting.
 class RecordArena
 {
 public:
@@ -50,19 +56,14 @@ public:
         frontier.clear();
     }
 
-    std::uint32_t add(Node* node, std::uint32_t parent, float cost, float estimate)
-    {
-        records.push_back(Record{node, parent, cost, estimate});
-        return static_cast<std::uint32_t>(records.size() - 1);
-    }
-
     const Record& operator[](std::uint32_t index) const { return records[index]; }
 
     // Adds a record and queues it.
     void push(Node* node, std::uint32_t parent, float cost, float estimate)
     {
-        frontier.push_back(add(node, parent, cost, estimate));
-        std::push_heap(frontier.begin(), frontier.end(), RanksBelow{records});
+        records.push_back(Record{node, parent, cost});
+        frontier.push_back(Queued{estimate + cost, static_cast<std::uint32_t>(records.size() - 1)});
+        std::push_heap(frontier.begin(), frontier.end(), RanksBelow{});
     }
 
     bool frontierEmpty() const { return frontier.empty(); }
@@ -70,8 +71,8 @@ public:
     // Takes the record with the smallest total off the frontier.
     std::uint32_t pop()
     {
-        std::pop_heap(frontier.begin(), frontier.end(), RanksBelow{records});
-        const std::uint32_t top = frontier.back();
+        std::pop_heap(frontier.begin(), frontier.end(), RanksBelow{});
+        const std::uint32_t top = frontier.back().record;
         frontier.pop_back();
         return top;
     }
@@ -82,12 +83,11 @@ private:
     // of ties. A function object, so the heap operations can inline it.
     struct RanksBelow
     {
-        const std::vector<Record>& records;
-        bool operator()(std::uint32_t a, std::uint32_t b) const { return records[a].total() > records[b].total(); }
+        bool operator()(const Queued& a, const Queued& b) const { return a.total > b.total; }
     };
 
     std::vector<Record> records = reserved<Record>(1024);
-    std::vector<std::uint32_t> frontier = reserved<std::uint32_t>(256);
+    std::vector<Queued> frontier = reserved<Queued>(256);
 
     template <typename T>
     static std::vector<T> reserved(std::size_t count)
