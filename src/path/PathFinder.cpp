@@ -106,8 +106,9 @@ float costThrough(const Record& current, const Edge& edge)
 }
 
 // Expands `current` over every one of its edges, as the console trace shows it.
-void traceNeighbours(std::uint32_t currentIndex, const Node& end, PathFinder::DistanceFunction distance,
-                     RecordArena& records, NodeSet& visited, std::ostream& console)
+template <typename Distance>
+void traceNeighbours(std::uint32_t currentIndex, const Node& end, const Distance& distance, RecordArena& records,
+                     NodeSet& visited, std::ostream& console)
 {
     const Record current = records[currentIndex];
     for (const std::shared_ptr<Edge>& edge : current.node->edges)
@@ -127,13 +128,61 @@ void traceNeighbours(std::uint32_t currentIndex, const Node& end, PathFinder::Di
     }
 }
 
-Path buildPath(const RecordArena& records, std::uint32_t goal, const Node& start)
+// Into the caller's empty route: a route of its own would be one more
+// allocation per search.
+void buildPath(const RecordArena& records, std::uint32_t goal, const Node& start, Path& path)
 {
-    Path path;
     for (std::uint32_t index = goal; index != noParent && !records[index].node->sameCell(start);
          index = records[index].parent)
         path.push_front(records[index].node);
-    return path;
+}
+
+// The search proper, into the caller's empty `path`: true when it reaches
+// `end`. `distance(node, end)` is the estimate; with `debugOutput` every step
+// is traced on `console`.
+template <typename Distance>
+bool searchRoute(Node* start, Node* end, const Distance& distance, bool debugOutput, std::ostream& console,
+                 NodeSet& visited, RecordArena& records, Path& path)
+{
+    visited.clear();
+    visited.insert(start);
+    records.startSearch();
+    records.push(start, noParent, 0.0f, distance(*start, *end));
+
+    while (!records.frontierEmpty())
+    {
+        const std::uint32_t currentIndex = records.pop();
+        const Record current = records[currentIndex];
+        if (debugOutput)
+            console << std::endl << "popped from frontier: " << current.node->row << "," << current.node->column << std::endl;
+
+        if (current.node->sameCell(*end))
+        {
+            if (debugOutput)
+                console << "+reached end node; returning" << std::endl;
+            buildPath(records, currentIndex, *start, path);
+            return true;
+        }
+
+        if (debugOutput)
+        {
+            traceNeighbours(currentIndex, *end, distance, records, visited, console);
+            continue;
+        }
+        // Each distinct neighbour once: a second edge to a neighbour always
+        // finds it visited and adds nothing. The estimate is pure, so it is
+        // only worked out where it is used.
+        for (const Node::Link& link : current.node->getLinks())
+        {
+            Node* neighbour = link.neighbour;
+            if (!visited.insert(neighbour))
+                continue;
+            const float cost = costThrough(current, *link.edge);
+            const float estimate = distance(*neighbour, *end);
+            records.push(neighbour, currentIndex, cost, estimate);
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -219,51 +268,26 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
         return path;
     }
 
-    NodeSet& visited = workspace.visited;
-    visited.clear();
-    visited.insert(start);
-    RecordArena& records = workspace.records;
-    records.startSearch();
-    records.push(start, noParent, 0.0f, distance(*start, *end));
-
-    while (!records.frontierEmpty())
-    {
-        const std::uint32_t currentIndex = records.pop();
-        const Record current = records[currentIndex];
-        if (debugOutput)
-            console << std::endl << "popped from frontier: " << current.node->row << "," << current.node->column << std::endl;
-
-        if (current.node->sameCell(*end))
-        {
-            if (debugOutput)
-                console << "+reached end node; returning" << std::endl;
-            path = buildPath(records, currentIndex, *start);
-            cache.store(start, end, path);
-            return path;
-        }
-
-        if (debugOutput)
-        {
-            traceNeighbours(currentIndex, *end, distance, records, visited, console);
-            continue;
-        }
-        // Each distinct neighbour once: a second edge to a neighbour always
-        // finds it visited and adds nothing. The estimate is pure, so it is
-        // only worked out where it is used.
-        for (const Node::Link& link : current.node->getLinks())
-        {
-            Node* neighbour = link.neighbour;
-            if (!visited.insert(neighbour))
-                continue;
-            const float cost = costThrough(current, *link.edge);
-            const float estimate = distance(*neighbour, *end);
-            records.push(neighbour, currentIndex, cost, estimate);
-        }
-    }
-
+    // A known distance function is handed over as a function object, so the
+    // search works the estimate out in line; the trace keeps the pointer.
+    bool found = false;
     if (debugOutput)
+        found = searchRoute(start, end, distance, true, console, workspace.visited, workspace.records, path);
+    else if (distance == &manhattanDistance)
+        found = searchRoute(
+            start, end, [](const Node& a, const Node& b) { return manhattanDistance(a, b); }, false, console,
+            workspace.visited, workspace.records, path);
+    else if (distance == &euclideanDistance)
+        found = searchRoute(
+            start, end, [](const Node& a, const Node& b) { return euclideanDistance(a, b); }, false, console,
+            workspace.visited, workspace.records, path);
+    else
+        found = searchRoute(start, end, distance, false, console, workspace.visited, workspace.records, path);
+    if (found)
+        cache.store(start, end, path);
+    else if (debugOutput)
         console << "-no path found; returning" << std::endl;
-    return Path();
+    return path;
 }
 
 float PathFinder::euclideanDistance(const Node& a, const Node& b)
