@@ -581,9 +581,14 @@ Path plainSearch(Node* start, Node* end, PathFinder::DistanceFunction distance)
 
 // The search keeps its records in its own arena, by index; the routes must be
 // those of the plain search, ties included, on generated worlds (rocks
-// leave some nodes without edges, so some ends are unreachable).
+// leave some nodes without edges, so some ends are unreachable). The two
+// distance functions of the program are worked out in line, any other is
+// called through its pointer: a third one, with ties of its own, covers that.
 TEST(PathSearchArena, RoutesMatchThePlainSearch)
 {
+    const PathFinder::DistanceFunction halfSteps = [](const Node& a, const Node& b) {
+        return 0.5f * PathFinder::manhattanDistance(a, b);
+    };
     for (const std::uint32_t seed : {42u, 7u})
     {
         fixtures::SeededSimulation sim(seed);
@@ -594,7 +599,7 @@ TEST(PathSearchArena, RoutesMatchThePlainSearch)
         {
             Node* start = &world.nodes[index(pick)];
             Node* end = &world.nodes[index(pick)];
-            for (const auto distance : {euclidean, manhattan})
+            for (const auto distance : {euclidean, manhattan, halfSteps})
             {
                 PathFinder::pathCache().clear();
                 const Path found = PathFinder::findPath(start, end, distance, false);
