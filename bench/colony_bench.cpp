@@ -12,8 +12,8 @@
 #include "sim/Simulator.hpp"
 #include "sim/TickRateMeter.hpp"
 #include "world/AntHome.hpp"
-#include "world/RandomSource.hpp"
 #include "world/ImageFolder.hpp"
+#include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 #include "world/World.hpp"
 

@@ -269,20 +269,20 @@ Path PathFinder::findPath(Node* start, Node* end, DistanceFunction distance, boo
     }
 
     // A known distance function is handed over as a function object, so the
-    // search works the estimate out in line; the trace keeps the pointer.
+    // search works the estimate out in line; any other, and the trace, keep
+    // the pointer.
+    const auto search = [&](const auto& estimate, bool trace) {
+        return searchRoute(start, end, estimate, trace, console, workspace.visited, workspace.records, path);
+    };
     bool found = false;
     if (debugOutput)
-        found = searchRoute(start, end, distance, true, console, workspace.visited, workspace.records, path);
+        found = search(distance, true);
     else if (distance == &manhattanDistance)
-        found = searchRoute(
-            start, end, [](const Node& a, const Node& b) { return manhattanDistance(a, b); }, false, console,
-            workspace.visited, workspace.records, path);
+        found = search([](const Node& a, const Node& b) { return manhattanDistance(a, b); }, false);
     else if (distance == &euclideanDistance)
-        found = searchRoute(
-            start, end, [](const Node& a, const Node& b) { return euclideanDistance(a, b); }, false, console,
-            workspace.visited, workspace.records, path);
+        found = search([](const Node& a, const Node& b) { return euclideanDistance(a, b); }, false);
     else
-        found = searchRoute(start, end, distance, false, console, workspace.visited, workspace.records, path);
+        found = search(distance, false);
     if (found)
         cache.store(start, end, path);
     else if (debugOutput)
