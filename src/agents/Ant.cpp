@@ -113,8 +113,13 @@ void Ant::update(std::uint32_t tick, GenericPercept&)
         updateGoalFromTop(tick);
         return;
     }
-    next->update(*this, tick, tickPercept);
-    tickGoal = (shortcutTicks && !next->isComplete()) ? next->nextTickGoal() : nullptr;
+    updateGoal(*next, tick);
+}
+
+void Ant::updateGoal(AntGoal& next, std::uint32_t tick)
+{
+    next.update(*this, tick, tickPercept);
+    tickGoal = (shortcutTicks && !next.isComplete()) ? next.nextTickGoal() : nullptr;
 }
 
 void Ant::growHungrier(std::uint32_t tick)
@@ -135,10 +140,8 @@ void Ant::updateGoalFromTop(std::uint32_t tick)
         tickGoal = nullptr;
         return;
     }
-    AntGoal* top = goal.get();
-    top->update(*this, tick, tickPercept);
     tickRoot = goal.get();
-    tickGoal = (shortcutTicks && !top->isComplete()) ? top->nextTickGoal() : nullptr;
+    updateGoal(*goal, tick);
 }
 
 void Ant::updateHunger(std::uint32_t tick, HungerState& state)

@@ -86,6 +86,8 @@ private:
     // path stays short.
     [[gnu::noinline]] void growHungrier(std::uint32_t tick);
     [[gnu::noinline]] void updateGoalFromTop(std::uint32_t tick);
+    // Updates `next` and works out where the following tick goes.
+    void updateGoal(AntGoal& next, std::uint32_t tick);
     void updateHunger(std::uint32_t tick, HungerState& state);
 
     // What every goal update is handed: percepts carry nothing.

@@ -13,7 +13,7 @@ AntEat::AntEat() : AntGoal("AntEat"), currentSubgoal(&goHome)
 
 void AntEat::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (forwardToActive(ant, tick, percept))
+    if (handTickOn(ant, tick, percept))
         return;
     if (currentSubgoal == &goHome)
     {

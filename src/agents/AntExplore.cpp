@@ -12,7 +12,7 @@ AntExplore::AntExplore() : AntGoal("AntExplore")
 
 void AntExplore::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (complete || forwardToActive(ant, tick, percept))
+    if (handTickOn(ant, tick, percept))
         return;
     if (path.empty())
     {
@@ -47,11 +47,6 @@ void AntExplore::drawRoute(Canvas& canvas, const Node* startNode) const
         PathFinder::drawPath(canvas, path, startNode);
     else if (moveGoal)
         moveGoal->drawRoute(canvas, startNode);
-}
-
-bool AntExplore::forwardsFirst() const
-{
-    return !complete;
 }
 
 AntGoal* AntExplore::activeSubgoal() const

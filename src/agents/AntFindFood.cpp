@@ -13,15 +13,7 @@ AntFindFood::AntFindFood() : AntGoal("AntFindFood")
 
 void AntFindFood::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (complete)
-        return;
-    // Before the move goal is consulted: a hungry ant may give up mid-edge.
-    if (foundFood || hungrySteps > maxHungrySteps)
-    {
-        complete = true;
-        return;
-    }
-    if (forwardToActive(ant, tick, percept))
+    if (handTickOn(ant, tick, percept))
         return;
     if (ant.currentNode->foodPile)
     {
@@ -92,8 +84,9 @@ void AntFindFood::drawRoute(Canvas& canvas, const Node* startNode) const
         moveGoal->drawRoute(canvas, startNode);
 }
 
-bool AntFindFood::forwardsFirst() const
+bool AntFindFood::goesOn() const
 {
+    // Checked before the move goal is consulted: a hungry ant may give up mid-edge.
     return !complete && !foundFood && hungrySteps <= maxHungrySteps;
 }
 

@@ -21,7 +21,6 @@ public:
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
     void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
-    bool forwardsFirst() const override;
 
     // The neighbour a trail at `node` leads back to (toward food), or null.
     static Node* followPheromone(const Node& node);
@@ -31,6 +30,9 @@ public:
     std::uint32_t hungrySteps = 0;
     Path path;
     Node* target = nullptr;
+
+protected:
+    bool goesOn() const override;
 
 private:
     void takeStep(Ant& ant);

@@ -30,7 +30,7 @@ AntFollowPath::AntFollowPath(Ant& agent, Node* destination, bool traceOn)
 
 void AntFollowPath::update(Ant& agent, std::uint32_t tick, AntPercept& percept)
 {
-    if (forwardToActive(agent, tick, percept))
+    if (handTickOn(agent, tick, percept))
         return;
     if (!path.empty())
         path.pop_front();

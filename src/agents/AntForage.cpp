@@ -13,7 +13,7 @@ AntForage::AntForage() : AntGoal("AntForage"), currentSubgoal(&findFood)
 
 void AntForage::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (forwardToActive(ant, tick, percept))
+    if (handTickOn(ant, tick, percept))
         return;
     if (currentSubgoal == &findFood)
     {

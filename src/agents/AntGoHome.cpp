@@ -11,7 +11,7 @@ AntGoHome::AntGoHome() : AntGoal("AntGoHome")
 
 void AntGoHome::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
-    if (complete)
+    if (handTickOn(ant, tick, percept))
         return;
     if (!followPath)
     {
@@ -19,19 +19,13 @@ void AntGoHome::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
         followPath.emplace(ant, ant.home->node, false);
         return;
     }
-    if (!forwardToActive(ant, tick, percept))
-        complete = true;
+    complete = true;
 }
 
 void AntGoHome::drawRoute(Canvas& canvas, const Node* startNode) const
 {
     if (followPath)
         followPath->drawRoute(canvas, startNode);
-}
-
-bool AntGoHome::forwardsFirst() const
-{
-    return !complete;
 }
 
 AntGoal* AntGoHome::activeSubgoal() const

@@ -16,7 +16,6 @@ public:
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;
     void drawRoute(Canvas& canvas, const Node* startNode) const override;
     AntGoal* activeSubgoal() const override;
-    bool forwardsFirst() const override;
 
     GoalSlot<AntFollowPath> followPath;
 };

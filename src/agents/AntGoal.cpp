@@ -4,11 +4,8 @@
 
 namespace orvik
 {
-AntGoal::AntGoal(std::string goalName) : name(std::move(goalName))
-{
-}
-
-AntGoal::AntGoal(std::string goalName, bool leafGoal) : name(std::move(goalName)), leaf(leafGoal)
+AntGoal::AntGoal(std::string goalName, Subgoals subgoals)
+    : name(std::move(goalName)), leaf(subgoals == Subgoals::never)
 {
 }
 
@@ -39,19 +36,24 @@ AntGoal* AntGoal::firstActingGoal()
     for (;;)
     {
         AntGoal* subgoal = goal->activeSubgoal();
-        if (!subgoal || subgoal->isComplete() || !goal->forwardsFirst())
+        if (!subgoal || subgoal->isComplete() || !goal->goesOn())
             return goal;
         goal = subgoal;
     }
 }
 
-bool AntGoal::forwardsFirst() const
+bool AntGoal::goesOn() const
 {
-    return true;
+    return !complete;
 }
 
-bool AntGoal::forwardToActive(Ant& ant, std::uint32_t tick, AntPercept& percept)
+bool AntGoal::handTickOn(Ant& ant, std::uint32_t tick, AntPercept& percept)
 {
+    if (!goesOn())
+    {
+        complete = true;
+        return true;
+    }
     AntGoal* subgoal = activeSubgoal();
     if (!subgoal || subgoal->isComplete())
         return false;

@@ -14,13 +14,22 @@ class Canvas;
 
 // Base of every ant goal: a completion flag and a name.
 //
-// Composite goals share one idiom: a goal whose active subgoal is unfinished
-// hands it the tick (`forwardToActive`) and does nothing else; otherwise it
-// acts itself. Text composes the same way through the active subgoal.
+// Composite goals share one idiom: every update begins with `handTickOn`,
+// which ends a goal whose own conditions no longer hold (`goesOn`) and hands
+// the tick to an unfinished active subgoal; only when it did neither does the
+// goal act itself. Text composes the same way through the active subgoal.
 class AntGoal : public Goal<Ant, AntPercept>
 {
 public:
-    explicit AntGoal(std::string goalName);
+    // Whether a goal can ever have subgoals; a leaf never does, so each
+    // tick's shortcut keeps it without asking.
+    enum class Subgoals
+    {
+        possible,
+        never
+    };
+
+    explicit AntGoal(std::string goalName, Subgoals subgoals = Subgoals::possible);
 
     bool isComplete() const final { return complete; }
     // Draws what drawRoute describes.
@@ -47,17 +56,14 @@ public:
     std::string name;
 
 protected:
-    // For a goal that never has subgoals (`activeSubgoal` always null): each
-    // tick's shortcut then keeps it without asking.
-    AntGoal(std::string goalName, bool leafGoal);
-
-    // Hands the tick to the active subgoal when it is unfinished; true when
-    // it did, so the caller does nothing else this tick.
-    bool forwardToActive(Ant& ant, std::uint32_t tick, AntPercept& percept);
-    // Whether the next update begins by handing the tick to an unfinished
-    // active subgoal (true for the composite idiom); false where checks of
-    // its own come first and would end the goal.
-    virtual bool forwardsFirst() const;
+    // Whether the goal's own conditions still hold. The one rule for both
+    // ways a tick reaches a goal: `handTickOn` ends the goal when it fails,
+    // and the tick shortcut hands a tick past the goal only while it holds.
+    virtual bool goesOn() const;
+    // How every update begins: ends the goal when `goesOn` fails, else hands
+    // the tick to the active subgoal when that is unfinished. True when it
+    // did either, so the caller does nothing else this tick.
+    bool handTickOn(Ant& ant, std::uint32_t tick, AntPercept& percept);
 
 private:
     AntGoal* firstActingGoal();

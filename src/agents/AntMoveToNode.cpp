@@ -13,7 +13,7 @@
 namespace orvik
 {
 AntMoveToNode::AntMoveToNode(Ant& agent, Node* moveTarget, bool traceOn)
-    : AntGoal("AntMoveToNode", true), verbose(traceOn), target(moveTarget)
+    : AntGoal("AntMoveToNode", Subgoals::never), verbose(traceOn), target(moveTarget)
 {
     faceTarget(agent);
     if (verbose)

@@ -1,10 +1,13 @@
 #include "agents/Ant.hpp"
 #include "agents/AntEat.hpp"
+#include "agents/AntFindFood.hpp"
+#include "agents/AntForage.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "path/PathFinder.hpp"
 #include "support/ConsoleCapture.hpp"
 #include "support/FakeClock.hpp"
 #include "support/FakeRenderTarget.hpp"
+#include "support/GoalFixture.hpp"
 #include "support/SyntheticEvents.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/AntHome.hpp"
@@ -22,6 +25,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace orvik;
@@ -424,12 +428,28 @@ TEST_F(AntOnGraph, AntLeavesEveryObserverListWhenDestroyed)
 
 namespace
 {
-// One value per tick for every ant's position, food, hunger, death and goal
-// text: equal lists mean the two runs took the same steps.
-std::vector<std::uint64_t> colonyTrace(std::uint32_t seed, std::uint32_t ticks, bool shortcut)
+// What a run of a whole colony did: one value per tick for every ant's
+// position, food, hunger, death and goal chain (equal lists mean two runs took
+// the same steps), and whether it reached what the shortcut must survive.
+struct ColonyTrace
+{
+    std::vector<std::uint64_t> ticks;
+    bool ate = false;
+    bool starved = false;
+    bool hatched = false;
+};
+
+// `hungryStart`: every ant of the generated world starts between 40 and 99 %
+// hungry, so that eating, giving up a search, starving and hatching all come
+// within a few thousand ticks instead of tens of thousands.
+ColonyTrace colonyTrace(std::uint32_t seed, std::uint32_t ticks, bool shortcut, bool hungryStart)
 {
     fixtures::SeededSimulation sim(seed);
-    std::vector<std::uint64_t> trace;
+    const std::size_t firstAnts = sim.world().ants.size();
+    if (hungryStart)
+        for (std::size_t i = 0; i < firstAnts; ++i)
+            sim.world().ants[i]->hunger.level = 40 + static_cast<std::uint32_t>(i * 37 % 60);
+    ColonyTrace trace;
     for (std::uint32_t t = 0; t < ticks; ++t)
     {
         for (const std::unique_ptr<Ant>& ant : sim.world().ants)
@@ -445,26 +465,84 @@ std::vector<std::uint64_t> colonyTrace(std::uint32_t seed, std::uint32_t ticks, 
             std::memcpy(&y, &ant->position.y, sizeof y);
             mix((std::uint64_t{x} << 32) | y);
             mix((std::uint64_t{ant->hunger.level} << 2) | (ant->hasFood ? 2u : 0u) | (ant->dead ? 1u : 0u));
-            if (t % 50 == 0)
-                mix(std::hash<std::string>()(ant->goal->toString()));
+            for (const AntGoal* goal = ant->goal.get(); goal; goal = goal->activeSubgoal())
+                mix((typeid(*goal).hash_code() << 1) | (goal->isComplete() ? 1u : 0u));
+            trace.ate = trace.ate || dynamic_cast<const AntEat*>(ant->goal.get()) != nullptr;
+            trace.starved = trace.starved || ant->dead;
         }
-        trace.push_back(hash);
+        trace.ticks.push_back(hash);
     }
+    trace.hatched = sim.world().ants.size() > firstAnts;
     return trace;
 }
 } // namespace
 
 // A tick handed straight to the goal the chain would reach must take the
-// same steps as one walked down from the top goal.
+// same steps as one walked down from the top goal, also through hunger,
+// searches given up, meals, starvation and births.
 TEST(AntTickShortcut, TakesTheStepsOfTheWalkFromTheTopGoal)
 {
-    for (const std::uint32_t seed : {42u, 7u})
+    struct Case
     {
-        const std::vector<std::uint64_t> walked = colonyTrace(seed, 4000, false);
-        const std::vector<std::uint64_t> shortcut = colonyTrace(seed, 4000, true);
-        ASSERT_EQ(walked.size(), shortcut.size());
-        const auto differs = std::mismatch(walked.begin(), walked.end(), shortcut.begin());
-        EXPECT_TRUE(differs.first == walked.end())
-            << "seed " << seed << ": first differs after tick " << (differs.first - walked.begin());
+        std::uint32_t seed;
+        std::uint32_t ticks;
+        bool hungryStart;
+    };
+    const Case cases[] = {{42, 4000, false}, {7, 4000, false}, {42, 6000, true}, {7, 6000, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.hungryStart ? ", hungry start" : ""));
+        const ColonyTrace walked = colonyTrace(c.seed, c.ticks, false, c.hungryStart);
+        const ColonyTrace shortcut = colonyTrace(c.seed, c.ticks, true, c.hungryStart);
+        ASSERT_EQ(walked.ticks.size(), shortcut.ticks.size());
+        const auto differs = std::mismatch(walked.ticks.begin(), walked.ticks.end(), shortcut.ticks.begin());
+        EXPECT_TRUE(differs.first == walked.ticks.end())
+            << "first differs after tick " << (differs.first - walked.ticks.begin());
+        if (c.hungryStart)
+        {
+            EXPECT_TRUE(walked.ate && walked.starved && walked.hatched)
+                << "the run must reach meals, starvation and births to test the shortcut through them";
+        }
+    }
+}
+
+// Whether a forager's search ends, through each way a tick can reach it: a
+// search that has found food or that a hungry ant has given up ends before its
+// move goal is consulted again, whichever goal the tick is handed to.
+TEST(AntTickShortcut, SearchEndsWhenFoodIsFoundOrHungerGivesUp)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t hunger;
+        bool food;
+    };
+    const Case cases[] = {{"food underfoot", 0, true}, {"hungry, no food", Ant::hungerThreshold, false}};
+    for (const Case& c : cases)
+    {
+        for (const bool shortcut : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (shortcut ? ", shortcut" : ", walked"));
+            fixtures::GoalGraph graph(3, 3, 0, 0);
+            graph.linkGrid(true);
+            if (c.food)
+                graph.addPile(graph.node(1, 1), 5);
+            Ant& ant = graph.addAnt(graph.node(1, 1));
+            ant.shortcutTicks = shortcut;
+            ant.hunger.level = c.hunger;
+            const auto* forage = dynamic_cast<const AntForage*>(ant.goal.get());
+            ASSERT_NE(forage, nullptr);
+            std::uint32_t tick = 0;
+            while (!forage->findFood.isComplete() && tick < 2000)
+                fixtures::tickAnt(ant, tick++);
+            EXPECT_TRUE(forage->findFood.isComplete()) << "the search never ended";
+            // The forager acts on the ended search with its next tick.
+            fixtures::tickAnt(ant, tick++);
+            EXPECT_EQ(ant.hasFood, c.food);
+            if (!c.food)
+            {
+                EXPECT_EQ(forage->findFood.hungrySteps, AntFindFood::maxHungrySteps + 1);
+            }
+        }
     }
 }
