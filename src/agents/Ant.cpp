@@ -71,9 +71,8 @@ Ant::Ant(GuiEventManager& manager, AntHome* antHome, PathFinder* finder, Node* s
     prepareImage(selectedImage, *antTexture, sf::Color(255, 106, 0, 255));
 
     // From here on the images only move, turn and change colour.
-    fixedImageShapes = true;
     for (const sf::Sprite* image : {defaultImage.get(), &deadImage, &foodImage, &selectedImage})
-        imageReach = std::max(imageReach, reachOf(*image));
+        imageReach = std::max(imageReach, ArrivalShape::reachOf(*image));
 
     // Ants hear every release (for deselection) but no moves outside their bounds.
     guiEventManager.removeMouseMoveObserver(*this);
@@ -93,6 +92,29 @@ void Ant::setCurrentNode(Node* node)
 {
     currentNode = node;
     setPosition(sf::Vector2f(static_cast<float>(node->x), static_cast<float>(node->y)));
+}
+
+sf::FloatRect Ant::getBounds() const
+{
+    return currentImage ? arrivalShape.boundsOf(*currentImage) : sf::FloatRect();
+}
+
+void Ant::addPositionObserver(Observer<sf::Vector2f>& observer)
+{
+    Button::addPositionObserver(observer);
+    observedOnlyByItself = false;
+}
+
+void Ant::moveTo(const sf::Vector2f& newPosition)
+{
+    if (!observedOnlyByItself)
+    {
+        setPosition(newPosition);
+        return;
+    }
+    position = newPosition;
+    if (currentImage == defaultImage.get())
+        currentImage->setPosition(newPosition.x, newPosition.y);
 }
 
 void Ant::update(std::uint32_t tick, GenericPercept&)

@@ -3,6 +3,7 @@
 
 #include "agents/Agent.hpp"
 #include "agents/AntGoal.hpp"
+#include "agents/ArrivalShape.hpp"
 #include "agents/HungerState.hpp"
 #include "agents/RingBuffer.hpp"
 #include "gui/Button.hpp"
@@ -37,6 +38,14 @@ public:
     ~Ant() override;
 
     void update(std::uint32_t tick, GenericPercept& percept) override;
+    // The shown image's bounds, as SFML gives them.
+    sf::FloatRect getBounds() const override;
+    void addPositionObserver(Observer<sf::Vector2f>& observer) override;
+    // One step of a walk: moves the ant and the image it shows when that is
+    // the default one; the others take the position when shown
+    // (setCurrentImage, resetImage) or each tick (updateImagePositions).
+    // While anything but the ant observes its position, the same as setPosition.
+    void moveTo(const sf::Vector2f& newPosition);
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     // How an ant is drawn: a selected ant's planned route, then its current image.
     void draw(Canvas& canvas) const;
@@ -68,6 +77,8 @@ public:
     float speed = 3.5f;
     // The farthest any of the ant's images reaches from its position.
     float imageReach = 0;
+    // Whether the ant's own button part is the only observer of its position.
+    bool observedOnlyByItself = true;
     RingBuffer<Node*, 4> foodMemory;
     AntHome* home;
     PathFinder* pathFinder;
@@ -81,6 +92,9 @@ private:
     // `tickRoot`; null or stale when the walk starts at `goal`.
     AntGoal* tickGoal = nullptr;
     const AntGoal* tickRoot = nullptr;
+    // The ant's images keep their shape once set up: only the shown one and
+    // its rotation change what getBounds works out.
+    mutable ArrivalShape arrivalShape;
 
     // The rarer parts of a tick, kept out of `update` so that its common
     // path stays short.

@@ -131,8 +131,7 @@ void AntMoveToNode::step(Ant& agent)
 {
     const float y = agent.direction.y * agent.speed + agent.position.y;
     const float x = agent.direction.x * agent.speed + agent.position.x;
-    // Only the shown image follows each step; the others take the position when shown.
-    agent.moveShownImage(sf::Vector2f(x, y));
+    agent.moveTo(sf::Vector2f(x, y));
 }
 
 void AntMoveToNode::arrive(Ant& agent, std::uint32_t tick)

@@ -5,7 +5,6 @@ namespace orvik
 void GuiWidget::addPositionObserver(Observer<sf::Vector2f>& observer)
 {
     observers.push_back(&observer);
-    soleObserver = observers.size() == 1 ? observers.front() : nullptr;
 }
 
 void GuiWidget::setPosition(const sf::Vector2f& newPosition)

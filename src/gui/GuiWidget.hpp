@@ -16,13 +16,12 @@ class GuiWidget : public sf::Drawable
 public:
     ~GuiWidget() override = default;
 
-    void addPositionObserver(Observer<sf::Vector2f>& observer);
+    // Virtual for owners that move on every step and need to know whether
+    // anything else listens.
+    virtual void addPositionObserver(Observer<sf::Vector2f>& observer);
     void setPosition(const sf::Vector2f& newPosition);
     sf::Vector2f getPosition() const;
     const std::vector<Observer<sf::Vector2f>*>& positionObservers() const { return observers; }
-    // Whether `observer` is the only one told of moves: one compare for
-    // callers that check it on every step.
-    bool observedOnlyBy(const Observer<sf::Vector2f>* observer) const { return soleObserver == observer; }
 
     sf::Vector2f position;
 
@@ -33,8 +32,6 @@ protected:
 
 private:
     std::vector<Observer<sf::Vector2f>*> observers;
-    // The one observer while there is exactly one, else null.
-    const Observer<sf::Vector2f>* soleObserver = nullptr;
 };
 } // namespace orvik
 

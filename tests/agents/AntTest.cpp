@@ -396,6 +396,38 @@ TEST_F(AntOnGraph, OneReleaseSelectsEveryAntUnderTheCursor)
     EXPECT_EQ(out.take(), selectionLines(*first, "Is Alive", goal) + selectionLines(*second, "Is Alive", goal));
 }
 
+// A step moves the ant and the image it shows; a hidden image takes the
+// position when shown. Once anything else observes the position, added
+// through the widget like any observer, every observer is told of each step,
+// as by setPosition.
+TEST_F(AntOnGraph, StepMovesTheShownImageAndTellsOtherObservers)
+{
+    struct Follower : Observer<sf::Vector2f>
+    {
+        void notify(const sf::Vector2f& value) override { seen = value; }
+        sf::Vector2f seen{-1, -1};
+    };
+    for (const bool followed : {false, true})
+    {
+        SCOPED_TRACE(followed ? "followed" : "alone");
+        std::unique_ptr<Ant> ant = makeForager();
+        Follower follower;
+        if (followed)
+            static_cast<GuiWidget&>(*ant).addPositionObserver(follower);
+
+        ant->moveTo(sf::Vector2f(5, 6));
+        EXPECT_EQ(ant->position, sf::Vector2f(5, 6));
+        EXPECT_EQ(ant->defaultImage->getPosition(), sf::Vector2f(5, 6));
+        EXPECT_EQ(follower.seen, followed ? sf::Vector2f(5, 6) : sf::Vector2f(-1, -1));
+
+        ant->pickUpFood();
+        ant->moveTo(sf::Vector2f(7, 8));
+        EXPECT_EQ(ant->position, sf::Vector2f(7, 8));
+        EXPECT_EQ(ant->defaultImage->getPosition(), followed ? sf::Vector2f(7, 8) : sf::Vector2f(5, 6));
+        EXPECT_EQ(follower.seen, followed ? sf::Vector2f(7, 8) : sf::Vector2f(-1, -1));
+    }
+}
+
 TEST_F(AntOnGraph, AntLeavesEveryObserverListWhenDestroyed)
 {
     std::unique_ptr<Ant> staying = makeForager();

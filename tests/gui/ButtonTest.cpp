@@ -250,36 +250,6 @@ TEST(Button, SetPositionMovesOwnedImagesButNotADerivedOne)
     EXPECT_EQ(button.defaultImage->getPosition(), sf::Vector2f(1, 2));
 }
 
-// A step moves the button and the image it shows; hidden images wait to be
-// shown. Once anything else observes the position, every observer is told,
-// as by setPosition.
-TEST(Button, MoveShownImageTellsOtherObserversLikeSetPosition)
-{
-    struct Follower : Observer<sf::Vector2f>
-    {
-        void notify(const sf::Vector2f& value) override { seen = value; }
-        sf::Vector2f seen{-1, -1};
-    };
-    for (const bool followed : {false, true})
-    {
-        GuiEventManager events;
-        Button button(events);
-        button.defaultImage = image();
-        button.onHoverImage = image();
-        button.currentImage = button.defaultImage.get();
-        Follower follower;
-        if (followed)
-            button.addPositionObserver(follower);
-
-        button.moveShownImage(sf::Vector2f(5, 6));
-        EXPECT_EQ(button.getPosition(), sf::Vector2f(5, 6));
-        EXPECT_EQ(button.defaultImage->getPosition(), sf::Vector2f(5, 6));
-        EXPECT_EQ(button.onHoverImage->getPosition(), followed ? sf::Vector2f(5, 6) : sf::Vector2f(0, 0))
-            << "followed " << followed;
-        EXPECT_EQ(follower.seen, followed ? sf::Vector2f(5, 6) : sf::Vector2f(-1, -1)) << "followed " << followed;
-    }
-}
-
 TEST(Button, SetCurrentImageHandsOverPositionAndRotation)
 {
     GuiEventManager events;
