@@ -47,10 +47,10 @@ void AntMoveToNode::reaim(Ant& agent, Node* next)
 
 void AntMoveToNode::rememberTargetPosition(const Ant& agent)
 {
-    positionOf = target;
+    rememberedTarget = target;
     targetX = static_cast<float>(target->x);
     targetY = static_cast<float>(target->y);
-    farther = farDistance(targetX, targetY, agent.imageReach, agent.speed);
+    farDistanceOfTarget = farDistance(targetX, targetY, agent.imageReach, agent.speed);
 #ifndef NDEBUG
     reachUsed = agent.imageReach;
     speedUsed = agent.speed;
@@ -59,13 +59,12 @@ void AntMoveToNode::rememberTargetPosition(const Ant& agent)
 
 float AntMoveToNode::farDistance(float x, float y, float reach, float speed)
 {
-    // The plain distance can only let a step through from within it of the
-    // target on both axes, so there |position| <= |target| + distance on each
-    // axis, and d = base + 1 + (|x| + |y| + 2d + reach) * 1e-5 bounds it:
-    // d = (base + 1 + (|x| + |y| + reach) * 1e-5) / (1 - 2e-5). Worked out in
-    // double with margins far above float rounding (relative 1e-6 at most
-    // here), then rounded up; NaN stays NaN and leaves every step to the
-    // exact test, as it does there.
+    // The per-step bound is base + 1 + (|px| + |py| + reach) * 1e-5, base the
+    // reach plus the square's half-side (or one step). Where it lets a step
+    // through, |p| <= |target| + d on each axis, so d = base + 1 +
+    // (|x| + |y| + 2d + reach) * 1e-5 covers it: solved for d, in double with
+    // margins far above float rounding, rounded up. NaN leaves every step to
+    // the exact test.
     const double base = std::max(static_cast<double>(reach) + settings::nodeSquareHalfSide,
                                  std::fabs(static_cast<double>(speed)));
     const double magnitude = std::fabs(static_cast<double>(x)) + std::fabs(static_cast<double>(y)) + reach;
@@ -78,7 +77,8 @@ bool AntMoveToNode::farFromTarget(const Ant& agent) const
 {
     // NaN fails the comparisons and leaves the answer to the exact test.
     const sf::Vector2f position = agent.position;
-    return std::fabs(targetX - position.x) > farther || std::fabs(targetY - position.y) > farther;
+    return std::fabs(targetX - position.x) > farDistanceOfTarget ||
+           std::fabs(targetY - position.y) > farDistanceOfTarget;
 }
 
 bool AntMoveToNode::boundsMeetTarget(const Ant& agent) const
@@ -99,7 +99,7 @@ bool AntMoveToNode::boundsMeetTarget(const Ant& agent) const
 void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
 {
     // Most steps end far from the target: settled from the position alone.
-    if (positionOf == target && farFromTarget(agent))
+    if (rememberedTarget == target && farFromTarget(agent))
         step(agent);
     else
         updateNearTarget(agent, tick);
@@ -108,7 +108,7 @@ void AntMoveToNode::update(Ant& agent, std::uint32_t tick, AntPercept&)
 void AntMoveToNode::updateNearTarget(Ant& agent, std::uint32_t tick)
 {
     // The far test has been made only for a remembered target.
-    if (positionOf != target)
+    if (rememberedTarget != target)
     {
         rememberTargetPosition(agent);
         if (farFromTarget(agent))

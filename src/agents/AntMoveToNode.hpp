@@ -21,25 +21,22 @@ public:
     // Sends a finished move on to the next node.
     void reaim(Ant& agent, Node* next);
 
-    // A step that ends farther than the returned distance on one axis from a
-    // target at (`targetX`, `targetY`) leaves an ant with `reach` and `speed`
-    // short of the arrival square. The plain bound, worked out from each
-    // step's position, is 1 + (|x| + |y| + reach) * 1e-5 more than the reach
-    // plus the square's half-side (or the step); this one is at least that
-    // wherever the plain one would let the step through to the exact test,
-    // so both settle the same steps, and it is worked out once per target.
+    // The distance on one axis from a target at (`targetX`, `targetY`)
+    // beyond which an ant with `reach` and `speed` cannot meet the target's
+    // arrival square, rounding included; worked out once per target.
     static float farDistance(float targetX, float targetY, float reach, float speed);
+    // Whether the ant stands farther than `farDistance` from the target on
+    // one axis, so that its bounds cannot meet the arrival square: the quick
+    // answer that settles most steps without the exact test.
+    bool farFromTarget(const Ant& agent) const;
 
     bool verbose;
     Node* target;
 
 private:
     // Reads the target's position from its node once per target: the steps
-    // of a walk then do not visit the node. Works out `farther` for it too.
+    // of a walk then do not visit the node. Works out its far distance too.
     void rememberTargetPosition(const Ant& agent);
-    // Whether the ant stands farther than `farther` from the remembered
-    // position on one axis, so that it cannot have arrived.
-    bool farFromTarget(const Ant& agent) const;
     // A step of a new target or near the target: the exact arrival test,
     // then a step or the arrival. Kept out of the path every other step takes.
     [[gnu::noinline]] void updateNearTarget(Ant& agent, std::uint32_t tick);
@@ -47,12 +44,11 @@ private:
     void step(Ant& agent);
     void arrive(Ant& agent, std::uint32_t tick);
 
-    // The position of `positionOf`, the target it was read for.
-    const Node* positionOf = nullptr;
+    // The target whose position and far distance are remembered below.
+    const Node* rememberedTarget = nullptr;
     float targetX = 0;
     float targetY = 0;
-    // `farDistance` for the target.
-    float farther = 0;
+    float farDistanceOfTarget = 0;
 #ifndef NDEBUG
     float reachUsed = 0;
     float speedUsed = 0;

@@ -1,5 +1,6 @@
 #include "agents/AntMoveToNode.hpp"
 #include "support/GoalFixture.hpp"
+#include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -389,4 +390,45 @@ TEST(AntMoveToNode, FarDistanceOfATargetCoversThePlainPerStepOne)
     }
     // The cases must reach the edge, not only lie far inside it.
     EXPECT_GT(nearSteps, 10000);
+}
+
+// The quick answer that settles most steps must never call an ant far whose
+// bounds meet the arrival square, on real worlds' edges, with the ants' real
+// images, turns and speeds; and the bounds the arrival test reads must be
+// SFML's own for the shown image.
+TEST(AntMoveToNode, FarFromTargetNeverHidesAnArrivalOnRealWalks)
+{
+    for (const std::uint32_t seed : {42u, 7u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fixtures::SeededSimulation sim(seed);
+        std::uint64_t far = 0;
+        std::uint64_t meeting = 0;
+        for (std::uint32_t t = 0; t < 3000; ++t)
+        {
+            sim.simulator.tick();
+            for (const std::unique_ptr<Ant>& ant : sim.world().ants)
+            {
+                const AntGoal* leaf = ant->goal.get();
+                while (leaf && leaf->activeSubgoal())
+                    leaf = leaf->activeSubgoal();
+                const auto* move = dynamic_cast<const AntMoveToNode*>(leaf);
+                if (!move || move->isComplete() || ant->dead)
+                    continue;
+                const sf::FloatRect bounds = ant->getBounds();
+                const sf::FloatRect sfml = ant->currentImage->getGlobalBounds();
+                ASSERT_TRUE(bounds.left == sfml.left && bounds.top == sfml.top && bounds.width == sfml.width &&
+                            bounds.height == sfml.height)
+                    << "tick " << t;
+                const bool meets = bounds.intersects(arrivalSquare(*move->target));
+                const bool quick = move->farFromTarget(*ant);
+                ASSERT_FALSE(quick && meets) << "tick " << t << ", target " << move->target->toString();
+                far += quick;
+                meeting += meets;
+            }
+        }
+        // Both answers must have come up often for the comparison to mean anything.
+        EXPECT_GT(far, 10000u);
+        EXPECT_GT(meeting, 100u);
+    }
 }
