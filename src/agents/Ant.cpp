@@ -117,6 +117,12 @@ void Ant::moveTo(const sf::Vector2f& newPosition)
         currentImage->setPosition(newPosition.x, newPosition.y);
 }
 
+inline void Ant::updateGoal(AntGoal& next, std::uint32_t tick)
+{
+    next.update(*this, tick, tickPercept);
+    tickGoal = (shortcutTicks && !next.isComplete()) ? next.nextTickGoal() : nullptr;
+}
+
 void Ant::update(std::uint32_t tick, GenericPercept&)
 {
     // The path most ticks take stays short; the rest is in functions of their own.
@@ -136,12 +142,6 @@ void Ant::update(std::uint32_t tick, GenericPercept&)
         return;
     }
     updateGoal(*next, tick);
-}
-
-void Ant::updateGoal(AntGoal& next, std::uint32_t tick)
-{
-    next.update(*this, tick, tickPercept);
-    tickGoal = (shortcutTicks && !next.isComplete()) ? next.nextTickGoal() : nullptr;
 }
 
 void Ant::growHungrier(std::uint32_t tick)
@@ -178,7 +178,7 @@ void Ant::updateHunger(std::uint32_t tick, HungerState& state)
     ++state.level;
     if (selected)
         console << "  Hunger: " << state.level << "%" << std::endl;
-    const std::int32_t percent = uniformInt(65, 135);
+    const std::int32_t percent = uniformInt(settings::hungerSpreadMinPercent, settings::hungerSpreadMaxPercent);
     const float factor = static_cast<float>(percent) / 100.0f;
     state.nextIncreaseTick += static_cast<std::uint32_t>(factor * static_cast<float>(state.interval));
 }
@@ -228,9 +228,9 @@ void Ant::pickUpFood()
 std::unique_ptr<AntGoal> Ant::chooseNextGoal()
 {
     std::unique_ptr<AntGoal> next;
-    if (hunger.level >= hungerThreshold)
+    if (hunger.level >= settings::hungerThreshold)
         next = std::make_unique<AntEat>();
-    else if (uniformInt(1, 100) == 1)
+    else if (uniformInt(1, settings::exploreOneIn) == 1)
         next = std::make_unique<AntExplore>();
     else
         next = std::make_unique<AntForage>();

@@ -6,6 +6,7 @@
 #include "agents/ArrivalShape.hpp"
 #include "agents/HungerState.hpp"
 #include "agents/RingBuffer.hpp"
+#include "common/Settings.hpp"
 #include "gui/Button.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
@@ -26,7 +27,6 @@ class SharedImage;
 class Ant final : public Agent, public Button
 {
 public:
-    static constexpr std::uint32_t hungerThreshold = 60;
     static constexpr const char* imageFile = "ant.png";
     static constexpr const char* foodImageFile = "ant - holding food.png";
 
@@ -74,7 +74,7 @@ public:
     bool shortcutTicks = true;
     Node* currentNode = nullptr;
     sf::Vector2f direction;
-    float speed = 3.5f;
+    float speed = settings::antSpeed;
     // The farthest any of the ant's images reaches from its position.
     float imageReach = 0;
     // Whether the ant's own button part is the only observer of its position.
@@ -100,8 +100,9 @@ private:
     // path stays short.
     [[gnu::noinline]] void growHungrier(std::uint32_t tick);
     [[gnu::noinline]] void updateGoalFromTop(std::uint32_t tick);
-    // Updates `next` and works out where the following tick goes.
-    void updateGoal(AntGoal& next, std::uint32_t tick);
+    // Updates `next` and works out where the following tick goes. In line:
+    // the common path of every tick ends here.
+    [[gnu::always_inline]] inline void updateGoal(AntGoal& next, std::uint32_t tick);
     void updateHunger(std::uint32_t tick, HungerState& state);
 
     // What every goal update is handed: percepts carry nothing.

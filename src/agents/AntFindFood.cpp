@@ -1,6 +1,7 @@
 #include "agents/AntFindFood.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/Settings.hpp"
 #include "path/PathFinder.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
@@ -20,7 +21,7 @@ void AntFindFood::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
         foundFood = true;
         return;
     }
-    if (ant.hunger.level >= Ant::hungerThreshold)
+    if (ant.hunger.level >= settings::hungerThreshold)
         ++hungrySteps;
     takeStep(ant);
 }
@@ -87,7 +88,7 @@ void AntFindFood::drawRoute(Canvas& canvas, const Node* startNode) const
 bool AntFindFood::goesOn() const
 {
     // Checked before the move goal is consulted: a hungry ant may give up mid-edge.
-    return !complete && !foundFood && hungrySteps <= maxHungrySteps;
+    return !complete && !foundFood && hungrySteps <= settings::maxHungrySteps;
 }
 
 AntGoal* AntFindFood::activeSubgoal() const

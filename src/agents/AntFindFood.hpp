@@ -14,8 +14,6 @@ namespace orvik
 class AntFindFood : public AntGoal
 {
 public:
-    static constexpr std::uint32_t maxHungrySteps = 20;
-
     AntFindFood();
 
     void update(Ant& ant, std::uint32_t tick, AntPercept& percept) override;

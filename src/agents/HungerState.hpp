@@ -1,6 +1,8 @@
 #ifndef ORVIK_HUNGER_STATE_HPP
 #define ORVIK_HUNGER_STATE_HPP
 
+#include "common/Settings.hpp"
+
 #include <cstdint>
 
 namespace orvik
@@ -9,9 +11,9 @@ namespace orvik
 struct HungerState
 {
     std::uint32_t level = 0;
-    std::uint32_t interval = 180;
-    std::uint32_t nextIncreaseTick = 180;
-    std::uint32_t maximum = 100;
+    std::uint32_t interval = settings::hungerInterval;
+    std::uint32_t nextIncreaseTick = settings::hungerInterval;
+    std::uint32_t maximum = settings::starvingLevel;
 };
 } // namespace orvik
 

@@ -9,9 +9,56 @@
 // computes: changing one changes every seed's run.
 namespace orvik::settings
 {
+// ---------------------------------------------------------------- world generation
+// Nodes per side of the square navigation grid, and the distance in world
+// units between neighbouring node centres.
+constexpr std::uint32_t gridSize = 30;
+constexpr std::int32_t nodeSpacing = 100;
+
 // Side of the square field: the world spans 0 to fieldSize on both axes, the
-// 30 by 30 nodes 100 apart with half a spacing of margin all round.
+// nodes with half a spacing of margin all round.
 constexpr std::uint32_t fieldSize = 3100;
+static_assert(fieldSize == gridSize * nodeSpacing + nodeSpacing, "half a spacing of margin on each side");
+
+// How many of each a new world holds, each count drawn uniformly from its
+// range (both ends included): food piles, units of food in each pile, rocks,
+// and the ants the hill starts with.
+constexpr std::int32_t foodPilesMin = 5;
+constexpr std::int32_t foodPilesMax = 15;
+constexpr std::int32_t pileFoodMin = 50;
+constexpr std::int32_t pileFoodMax = 750;
+constexpr std::int32_t rocksMin = 10;
+constexpr std::int32_t rocksMax = 50;
+constexpr std::int32_t startingAntsMin = 30;
+constexpr std::int32_t startingAntsMax = 60;
+
+// ---------------------------------------------------------------- the ants
+// World units an ant walks per tick.
+constexpr float antSpeed = 3.5f;
+
+// Hunger, in percent: it rises by one level every hungerInterval ticks
+// (nominal), each wait drawn anew as hungerSpreadMinPercent to
+// hungerSpreadMaxPercent percent of it. From hungerThreshold on an ant chooses
+// to eat next and counts its hungry search steps; an ant at starvingLevel dies
+// at its next rise.
+constexpr std::uint32_t hungerInterval = 180;
+constexpr std::int32_t hungerSpreadMinPercent = 65;
+constexpr std::int32_t hungerSpreadMaxPercent = 135;
+constexpr std::uint32_t hungerThreshold = 60;
+constexpr std::uint32_t starvingLevel = 100;
+
+// Search steps (nodes reached) a hungry ant takes before it gives up looking
+// for food and goes home to eat.
+constexpr std::uint32_t maxHungrySteps = 20;
+
+// The chance that an ant's next goal (when not hungry) is to explore: 1 in exploreOneIn.
+constexpr std::int32_t exploreOneIn = 100;
+
+// ---------------------------------------------------------------- the hill
+// Ticks between two hatchings, and the share of the store each one turns into
+// ants: store / spawnShareDivisor ants (at least one), one unit of food each.
+constexpr std::uint32_t spawnInterval = 600;
+constexpr std::uint32_t spawnShareDivisor = 10;
 
 // Images turn about the point at width / 1.9 and height / 1.9 of their
 // bounds: slightly right of and below the centre. Kept in double precision,
@@ -23,11 +70,15 @@ constexpr double imageOriginDivisor = 1.9;
 // edges of every node whose square its image overlaps.
 constexpr float nodeSquareHalfSide = 3.0f;
 
+// ---------------------------------------------------------------- pheromone
 // Pheromone levels: a food-carrying ant raises the edge it arrives over in
 // steps of pheromoneMarkStep until it reaches at least pheromoneMark; the
-// simulator lowers every edge by one level per decay interval.
+// simulator lowers every edge by one level per pheromoneDecayInterval ticks.
 constexpr std::uint32_t pheromoneMark = 10;
 constexpr std::uint32_t pheromoneMarkStep = 2;
+constexpr std::uint32_t pheromoneDecayInterval = 100;
+
+// ---------------------------------------------------------------- drawing and input
 
 // The pheromone overlay's three strengths: the lowest level drawn in each.
 constexpr std::uint32_t strongPheromoneLevel = 7;

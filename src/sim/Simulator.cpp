@@ -84,7 +84,7 @@ void Simulator::decayPheromones()
             {
                 if (edge->pheromone > 0)
                     --edge->pheromone;
-                edge->nextDecayTick += decayInterval;
+                edge->nextDecayTick += settings::pheromoneDecayInterval;
             }
             earliest = std::min(earliest, edge->nextDecayTick);
         }

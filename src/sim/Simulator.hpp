@@ -25,7 +25,6 @@ public:
     static constexpr std::uint32_t maxSpeed = 120;
     static std::uint32_t minSpeed;
     static constexpr std::uint32_t speedStep = 10;
-    static constexpr std::uint32_t decayInterval = 100;
 
     // Everything the simulation prints goes to `console`: its own messages and
     // those of the world it runs. Tick pacing and statistics read `clock`,

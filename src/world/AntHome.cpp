@@ -26,8 +26,8 @@ void AntHome::spawnAnts()
 {
     if (food == 0)
         return;
-    nextSpawnTick += spawnInterval;
-    std::uint32_t count = food / 10;
+    nextSpawnTick += settings::spawnInterval;
+    std::uint32_t count = food / settings::spawnShareDivisor;
     if (count == 0)
         count = 1;
     for (std::uint32_t i = 0; i < count; ++i)

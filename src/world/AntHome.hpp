@@ -1,6 +1,7 @@
 #ifndef ORVIK_ANT_HOME_HPP
 #define ORVIK_ANT_HOME_HPP
 
+#include "common/Settings.hpp"
 #include "path/PathFinder.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -30,7 +31,6 @@ public:
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
-    static constexpr std::uint32_t spawnInterval = 600;
     static constexpr const char* imageFile = "anthill.png";
     static SharedImage* antHillTexture;
     static bool antHillTextureLoaded;
@@ -39,7 +39,7 @@ public:
     Node* node;
     World* world;
     PathFinder pathFinder;
-    std::uint32_t nextSpawnTick = spawnInterval;
+    std::uint32_t nextSpawnTick = settings::spawnInterval;
     sf::Sprite sprite;
 
     // Colony bookkeeping for reports; no decision reads them.

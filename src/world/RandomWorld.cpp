@@ -32,16 +32,17 @@ void RandomWorld::generate(GuiEventManager& manager)
 void RandomWorld::buildGrid()
 {
     // Edges, piles, the hill, ants and paths point into `nodes`: it must never move.
-    if (nodes.capacity() < gridSize * gridSize)
-        nodes.reserve(gridSize * gridSize);
+    if (nodes.capacity() < settings::gridSize * settings::gridSize)
+        nodes.reserve(settings::gridSize * settings::gridSize);
     Grid grid{};
     std::uint32_t row = 0;
-    for (std::int32_t y = nodeSpacing / 2; y < nodeSpacing / 2 + nodeSpacing * static_cast<std::int32_t>(gridSize);
-         y += nodeSpacing, ++row)
+    const std::int32_t spacing = settings::nodeSpacing;
+    const std::int32_t end = spacing / 2 + spacing * static_cast<std::int32_t>(settings::gridSize);
+    for (std::int32_t y = spacing / 2; y < end; y += spacing, ++row)
     {
-        for (std::uint32_t column = 0; column < gridSize; ++column)
+        for (std::uint32_t column = 0; column < settings::gridSize; ++column)
         {
-            const std::int32_t x = nodeSpacing / 2 + nodeSpacing * static_cast<std::int32_t>(column);
+            const std::int32_t x = spacing / 2 + spacing * static_cast<std::int32_t>(column);
             nodes.emplace_back(x, y, row, column);
             grid[row][column] = &nodes.back();
         }
@@ -51,15 +52,15 @@ void RandomWorld::buildGrid()
 
 void RandomWorld::connectGrid(Grid& grid)
 {
-    const std::uint32_t last = gridSize - 1;
+    const std::uint32_t last = settings::gridSize - 1;
     auto join = [](Node* from, Node* to) {
         auto edge = std::make_shared<Edge>(from, to, 1);
         if (!from->hasEdge(edge))
             from->addEdge(true, edge);
     };
-    for (std::uint32_t row = 0; row < gridSize; ++row)
+    for (std::uint32_t row = 0; row < settings::gridSize; ++row)
     {
-        for (std::uint32_t column = 0; column < gridSize; ++column)
+        for (std::uint32_t column = 0; column < settings::gridSize; ++column)
         {
             Node* current = grid[row][column];
             if (row > 0)
@@ -107,12 +108,12 @@ std::uint32_t RandomWorld::pickFreeNode(std::uint32_t maxIndex) const
 
 void RandomWorld::placeFoodPiles()
 {
-    const std::int32_t count = uniformInt(5, 15);
+    const std::int32_t count = uniformInt(settings::foodPilesMin, settings::foodPilesMax);
     const auto maxIndex = static_cast<std::uint32_t>(nodes.size() - 1);
     for (std::int32_t i = 0; i < count; ++i)
     {
         const std::uint32_t index = pickFreeNode(maxIndex);
-        const auto amount = static_cast<std::uint32_t>(uniformInt(50, 750));
+        const auto amount = static_cast<std::uint32_t>(uniformInt(settings::pileFoodMin, settings::pileFoodMax));
         foodPiles.push_back(std::make_unique<AntFoodPile>(amount, &nodes[index], withTextures, *console));
         occupied.push_back(&nodes[index]);
     }
@@ -120,7 +121,7 @@ void RandomWorld::placeFoodPiles()
 
 void RandomWorld::placeRocks()
 {
-    const std::int32_t count = uniformInt(10, 50);
+    const std::int32_t count = uniformInt(settings::rocksMin, settings::rocksMax);
     const auto maxIndex = static_cast<std::uint32_t>(nodes.size() - 1);
     for (std::int32_t i = 0; i < count; ++i)
     {
@@ -181,7 +182,7 @@ void RandomWorld::placeAntHill()
 
 void RandomWorld::placeAnts(AntHome& hill)
 {
-    const std::int32_t count = uniformInt(30, 60);
+    const std::int32_t count = uniformInt(settings::startingAntsMin, settings::startingAntsMax);
     for (std::int32_t i = 0; i < count; ++i)
         ants.push_back(
             std::make_unique<Ant>(*guiEventManager, &hill, &hill.pathFinder, hill.node, withTextures, *console, *clock));

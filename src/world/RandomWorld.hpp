@@ -1,6 +1,7 @@
 #ifndef ORVIK_RANDOM_WORLD_HPP
 #define ORVIK_RANDOM_WORLD_HPP
 
+#include "common/Settings.hpp"
 #include "world/World.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -16,8 +17,6 @@ class SharedImage;
 class RandomWorld : public World
 {
 public:
-    static constexpr std::uint32_t gridSize = 30;
-    static constexpr std::int32_t nodeSpacing = 100;
     static constexpr const char* rockImageFile = "rock - stylized.png";
 
     void generate(GuiEventManager& manager) override;
@@ -28,7 +27,7 @@ public:
     static SharedImage* rockTexture;
 
 private:
-    using Grid = std::array<std::array<Node*, gridSize>, gridSize>;
+    using Grid = std::array<std::array<Node*, settings::gridSize>, settings::gridSize>;
 
     void buildGrid();
     void connectGrid(Grid& grid);

@@ -549,7 +549,7 @@ TEST(AntTickShortcut, SearchEndsWhenFoodIsFoundOrHungerGivesUp)
         std::uint32_t hunger;
         bool food;
     };
-    const Case cases[] = {{"food underfoot", 0, true}, {"hungry, no food", Ant::hungerThreshold, false}};
+    const Case cases[] = {{"food underfoot", 0, true}, {"hungry, no food", settings::hungerThreshold, false}};
     for (const Case& c : cases)
     {
         for (const bool shortcut : {false, true})
@@ -573,7 +573,7 @@ TEST(AntTickShortcut, SearchEndsWhenFoodIsFoundOrHungerGivesUp)
             EXPECT_EQ(ant.hasFood, c.food);
             if (!c.food)
             {
-                EXPECT_EQ(forage->findFood.hungrySteps, AntFindFood::maxHungrySteps + 1);
+                EXPECT_EQ(forage->findFood.hungrySteps, settings::maxHungrySteps + 1);
             }
         }
     }
