@@ -83,15 +83,12 @@ class AntOnGraph : public testing::Test
 protected:
     AntOnGraph()
     {
-        PathFinder::pathCache().clear();
         nodes.reserve(3);
         nodes.emplace_back(150, 150, 1, 1);
         nodes.emplace_back(350, 150, 1, 3);
         nodes.emplace_back(150, 350, 3, 1);
         finder = std::make_unique<PathFinder>(nodes);
     }
-
-    ~AntOnGraph() override { PathFinder::pathCache().clear(); }
 
     // An ant with its initial goal, as the hill makes it.
     std::unique_ptr<Ant> makeForager(std::size_t node = 0)

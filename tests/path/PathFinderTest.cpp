@@ -44,16 +44,10 @@ std::vector<std::string> poppedNodes(const std::string& trace)
     return popped;
 }
 
-// Hand-built graphs. Nodes live in one reserved array, as in a world, and the
-// route cache is emptied around each test because its routes point at them.
+// Hand-built graphs. Nodes live in one reserved array, as in a world.
 struct PathSearch : testing::Test
 {
-    void SetUp() override
-    {
-        PathFinder::pathCache().clear();
-        nodes.reserve(32);
-    }
-    void TearDown() override { PathFinder::pathCache().clear(); }
+    void SetUp() override { nodes.reserve(32); }
 
     Node& add(std::uint32_t row, std::uint32_t column)
     {

@@ -61,14 +61,11 @@ class SimulatorOnSquare : public testing::Test
 protected:
     SimulatorOnSquare()
     {
-        PathFinder::pathCache().clear();
         simulator.printStatistics = false;
         simulator.setWorld(std::make_unique<SquareWorld>());
         startLine = console.take();
         square = static_cast<SquareWorld*>(simulator.world.get());
     }
-
-    ~SimulatorOnSquare() override { PathFinder::pathCache().clear(); }
 
     void run(std::uint32_t ticks)
     {

@@ -2,7 +2,7 @@
 
 #include "agents/GenericPercept.hpp"
 #include "path/PathFinder.hpp"
-#include "world/RandomSource.hpp"
+#include "support/ProcessState.hpp"
 
 #include <stdexcept>
 
@@ -12,8 +12,8 @@ GoalGraph::GoalGraph(std::uint32_t rowCount, std::uint32_t columnCount, std::uin
                      std::uint32_t hillColumn, std::uint32_t seed)
     : rows(rowCount), columns(columnCount)
 {
-    PathFinder::pathCache().clear();
-    seedRandom(seed);
+    // A new graph: routes cached for an earlier one in the same test must go.
+    resetProcessState(seed);
     world.guiEventManager = &events;
     // Edges, the hill and ants point into `nodes`: it must never reallocate.
     world.nodes.reserve(static_cast<std::size_t>(rows) * columns);
@@ -23,11 +23,6 @@ GoalGraph::GoalGraph(std::uint32_t rowCount, std::uint32_t columnCount, std::uin
                                      static_cast<std::int32_t>(50 + 100 * row), row, column);
     world.antHills.push_back(std::make_unique<AntHome>(&node(hillRow, hillColumn), world.nodes, &world));
     hill = world.antHills.front().get();
-}
-
-GoalGraph::~GoalGraph()
-{
-    PathFinder::pathCache().clear();
 }
 
 Node& GoalGraph::node(std::uint32_t row, std::uint32_t column)

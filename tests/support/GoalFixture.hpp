@@ -24,14 +24,13 @@ public:
 
 // A small field laid out like the generated one (centres 100 units apart,
 // starting at 50), with no edges until the test links nodes, an ant hill on
-// one node and ants spawned into the world's list. Seeds the random source and
-// empties the route cache, so each test starts from the same state.
+// one node and ants spawned into the world's list. Starts from a fresh
+// program's process-wide state, with the random source seeded with `seed`.
 class GoalGraph
 {
 public:
     GoalGraph(std::uint32_t rows, std::uint32_t columns, std::uint32_t hillRow = 0, std::uint32_t hillColumn = 0,
               std::uint32_t seed = 1);
-    ~GoalGraph();
     GoalGraph(const GoalGraph&) = delete;
     GoalGraph& operator=(const GoalGraph&) = delete;
 
