@@ -78,7 +78,8 @@ void AiSimApp::setup()
     if (startLater)
     {
         ProgressBar bar(progress ? *progress : console, progress != nullptr, options.startTick);
-        fastForward(simulator, options.startTick, history, bar);
+        fastForward(simulator, options.startTick, history, [&bar](std::uint32_t done) { bar.update(done); });
+        bar.clear();
         openWindow();
     }
     simulator.showStatus = options.showStatus;

@@ -1,12 +1,12 @@
 #include "app/FastForward.hpp"
 
-#include "app/ProgressBar.hpp"
 #include "sim/ColonyHistory.hpp"
 #include "sim/Simulator.hpp"
 
 namespace orvik
 {
-void fastForward(Simulator& simulator, std::uint32_t ticks, ColonyHistory& history, ProgressBar& progress)
+void fastForward(Simulator& simulator, std::uint32_t ticks, ColonyHistory& history,
+                 const std::function<void(std::uint32_t done)>& ticked)
 {
     const bool statistics = simulator.printStatistics;
     simulator.printStatistics = false;
@@ -15,9 +15,8 @@ void fastForward(Simulator& simulator, std::uint32_t ticks, ColonyHistory& histo
     {
         simulator.tick();
         history.record(simulator);
-        progress.update(done + 1);
+        ticked(done + 1);
     }
-    progress.clear();
     simulator.printStatistics = statistics;
     simulator.statsClock.restart();
     simulator.tickClock.restart();

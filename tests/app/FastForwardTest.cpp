@@ -2,9 +2,7 @@
 
 #include "agents/Ant.hpp"
 #include "app/ColonySnapshot.hpp"
-#include "app/ProgressBar.hpp"
 #include "sim/ColonyHistory.hpp"
-#include "support/ConsoleCapture.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/Edge.hpp"
 #include "world/RandomSource.hpp"
@@ -13,9 +11,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace orvik;
-using orvik::fixtures::ConsoleCapture;
 using orvik::fixtures::SeededSimulation;
 
 namespace
@@ -47,9 +45,7 @@ TEST(FastForward, GoesOnAsIfTheTicksHadRunOneByOne)
     {
         SeededSimulation run(42);
         ColonyHistory history;
-        ConsoleCapture progressOut;
-        ProgressBar progress(progressOut, false, start);
-        fastForward(run.simulator, start, history, progress);
+        fastForward(run.simulator, start, history, [](std::uint32_t) {});
         ASSERT_EQ(run.simulator.tickCount, start);
         run.run(after);
         skipped = digest(run);
@@ -66,12 +62,17 @@ TEST(FastForward, KeepsTheStatisticsQuietAndRecordsTheHistory)
     // Long past the statistics interval: a tick would print the line.
     run.clock.advance(sf::seconds(60));
     ColonyHistory history;
-    ConsoleCapture progressOut;
-    ProgressBar progress(progressOut, false, 250);
-    fastForward(run.simulator, 250, history, progress);
+    // Each count heard must already be the simulator's tick count.
+    std::vector<std::uint32_t> heard;
+    fastForward(run.simulator, 250, history, [&](std::uint32_t done) {
+        EXPECT_EQ(run.simulator.tickCount, done);
+        heard.push_back(done);
+    });
 
     EXPECT_EQ(run.console.take(), "");
-    EXPECT_EQ(progressOut.take(), "");
+    ASSERT_EQ(heard.size(), 250u);
+    for (std::uint32_t i = 0; i < 250; ++i)
+        EXPECT_EQ(heard[i], i + 1) << "call " << i;
     EXPECT_TRUE(run.simulator.printStatistics);
     // One sample every 60 ticks from tick 0.
     ASSERT_EQ(history.samples().size(), 5u);
