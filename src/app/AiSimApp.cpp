@@ -1,11 +1,11 @@
 #include "app/AiSimApp.hpp"
 
 #include "app/Console.hpp"
-#include "app/FastForward.hpp"
 #include "app/ProgressBar.hpp"
-#include "app/SeedInput.hpp"
+#include "common/SeedInput.hpp"
 #include "common/Settings.hpp"
 #include "gui/ImageSizeLimit.hpp"
+#include "sim/FastForward.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"

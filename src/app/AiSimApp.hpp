@@ -2,9 +2,9 @@
 #define ORVIK_AI_SIM_APP_HPP
 
 #include "app/App.hpp"
-#include "app/ViewManager.hpp"
 #include "app/WindowOptions.hpp"
 #include "gui/GuiEventManager.hpp"
+#include "gui/ViewManager.hpp"
 #include "render/SimulatorPainter.hpp"
 #include "render/StatusPanel.hpp"
 #include "sim/ColonyHistory.hpp"

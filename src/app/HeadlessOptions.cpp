@@ -1,6 +1,6 @@
 #include "app/HeadlessOptions.hpp"
 
-#include "app/SeedInput.hpp"
+#include "common/SeedInput.hpp"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #ifndef ORVIK_SEED_SUMMARY_HPP
 #define ORVIK_SEED_SUMMARY_HPP
 
-#include "app/ColonySnapshot.hpp"
+#include "sim/ColonySnapshot.hpp"
 
 #include <cstdint>
 #include <optional>

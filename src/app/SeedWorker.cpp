@@ -1,6 +1,6 @@
 #include "app/SeedWorker.hpp"
 
-#include "app/HeadlessWorld.hpp"
+#include "sim/HeadlessWorld.hpp"
 #include "world/AntHome.hpp"
 #include "world/Node.hpp"
 #include "world/World.hpp"

@@ -1,7 +1,7 @@
 #ifndef ORVIK_SPREAD_PLOT_HPP
 #define ORVIK_SPREAD_PLOT_HPP
 
-#include "app/ColonySnapshot.hpp"
+#include "sim/ColonySnapshot.hpp"
 
 #include <cstdint>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "app/FastForward.hpp"
+#include "sim/FastForward.hpp"
 
 #include "sim/ColonyHistory.hpp"
 #include "sim/Simulator.hpp"

@@ -1,4 +1,4 @@
-#include "app/SeedInput.hpp"
+#include "common/SeedInput.hpp"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "app/ColonySnapshot.hpp"
+#include "sim/ColonySnapshot.hpp"
 
 #include "agents/Ant.hpp"
 #include "world/AntFoodPile.hpp"

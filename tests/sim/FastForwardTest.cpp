@@ -1,8 +1,8 @@
-#include "app/FastForward.hpp"
+#include "sim/FastForward.hpp"
 
 #include "agents/Ant.hpp"
-#include "app/ColonySnapshot.hpp"
 #include "sim/ColonyHistory.hpp"
+#include "sim/ColonySnapshot.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/Edge.hpp"
 #include "world/RandomSource.hpp"

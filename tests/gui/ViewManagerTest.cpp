@@ -1,4 +1,4 @@
-#include "app/ViewManager.hpp"
+#include "gui/ViewManager.hpp"
 
 #include "support/FakeRenderTarget.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/HeadlessWorld.hpp"
+#include "sim/HeadlessWorld.hpp"
 
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"
