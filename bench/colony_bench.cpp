@@ -1,16 +1,16 @@
 // Colony speed: a whole headless run, the cost of one ant's tick, and one
 // full frame with every overlay on. Run from the project root (res/ is read);
 // the drawing benchmark needs a display (xvfb-run -a).
-#include "app/AiSimApp.hpp"
-#include "app/HeapPolicy.hpp"
 #include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
+#include "output/HeapPolicy.hpp"
 #include "render/SimulatorPainter.hpp"
 #include "render/StatusPanel.hpp"
 #include "sim/ColonyHistory.hpp"
 #include "sim/ColonyStatus.hpp"
 #include "sim/Simulator.hpp"
 #include "sim/TickRateMeter.hpp"
+#include "window/AiSimApp.hpp"
 #include "world/AntHome.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/RandomSource.hpp"

@@ -1,6 +1,6 @@
 #include "gui/Button.hpp"
 
-#include "app/ViewManager.hpp"
+#include "gui/ViewManager.hpp"
 #include "support/ConsoleCapture.hpp"
 #include "support/FakeClock.hpp"
 #include "support/FakeRenderTarget.hpp"

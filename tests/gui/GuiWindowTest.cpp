@@ -1,5 +1,5 @@
-#include "app/ViewManager.hpp"
 #include "gui/Button.hpp"
+#include "gui/ViewManager.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>

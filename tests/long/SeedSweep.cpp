@@ -3,7 +3,7 @@
 // first violation, naming the seed and the tick that show it.
 
 #include "agents/Ant.hpp"
-#include "app/SeedInput.hpp"
+#include "common/SeedInput.hpp"
 #include "support/ColonyChecks.hpp"
 #include "support/WorldFixture.hpp"
 #include "world/AntFoodPile.hpp"

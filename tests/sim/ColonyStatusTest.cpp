@@ -3,7 +3,7 @@
 #include "sim/ColonyStatus.hpp"
 
 #include "agents/Ant.hpp"
-#include "app/ColonySnapshot.hpp"
+#include "sim/ColonySnapshot.hpp"
 #include "support/ConsoleCapture.hpp"
 #include "support/WorldFixture.hpp"
 

@@ -1,6 +1,6 @@
 #include "support/ProgramRuns.hpp"
 
-#include "app/HeadlessRunner.hpp"
+#include "headless/HeadlessRunner.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,0 +1,33 @@
+#ifndef ORVIK_EXPERIMENT_RUNNER_HPP
+#define ORVIK_EXPERIMENT_RUNNER_HPP
+
+#include "headless/HeadlessOptions.hpp"
+#include "output/OutputFile.hpp"
+
+#include <ostream>
+#include <string>
+
+namespace orvik
+{
+// Runs the seeds of an experiment, each in a worker process of its own (this
+// program started again), and writes in seed order: a line per finished
+// seed, the summary rows, each seed's CSV in the CSV folder and the chart of
+// the spread. A failed worker fails only its seed's row; Ctrl-C or SIGTERM
+// stops the workers and keeps the rows finished so far as partial results.
+class ExperimentRunner
+{
+public:
+    ExperimentRunner(std::ostream& out, std::ostream& err, bool errIsTerminal, std::string workerProgram);
+
+    // The outputs are open and checked; returns the exit status.
+    int run(const HeadlessOptions& options, OutputFile* summaryFile, OutputFile* plotFile);
+
+private:
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal;
+    std::string workerProgram;
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,108 @@
+#include "experiment/SeedSummary.hpp"
+
+#include <sstream>
+
+namespace orvik
+{
+namespace
+{
+template <typename T>
+void field(std::ostream& row, const std::optional<T>& value)
+{
+    row << ',';
+    if (value)
+        row << *value;
+}
+} // namespace
+
+SeedSummary SeedSummary::of(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every, std::uint32_t hillRow,
+                            std::uint32_t hillColumn, const std::vector<ColonySnapshot>& rows)
+{
+    SeedSummary summary = failed(seed, ticks, every, "ok", std::make_pair(hillRow, hillColumn), rows.front());
+    const ColonySnapshot& last = rows.back();
+    summary.peakLive = 0;
+    summary.peakTick = rows.front().ticks;
+    for (const ColonySnapshot& row : rows)
+    {
+        // Strictly larger: the first checkpoint that reaches the peak.
+        if (row.live > *summary.peakLive)
+        {
+            summary.peakLive = row.live;
+            summary.peakTick = row.ticks;
+        }
+        if (!summary.foodGoneTick && row.pileFood == 0)
+            summary.foodGoneTick = row.ticks;
+        if (!summary.extinctTick && row.live == 0)
+            summary.extinctTick = row.ticks;
+    }
+    summary.born = last.ants - rows.front().ants;
+    summary.meals = last.meals;
+    summary.finalLive = last.live;
+    summary.finalStore = last.store;
+    return summary;
+}
+
+SeedSummary SeedSummary::failed(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every,
+                                const std::string& status,
+                                std::optional<std::pair<std::uint32_t, std::uint32_t>> hill,
+                                std::optional<ColonySnapshot> tickZero)
+{
+    SeedSummary summary;
+    summary.seed = seed;
+    summary.status = status;
+    summary.ticks = ticks;
+    summary.every = every;
+    if (hill)
+    {
+        summary.hillRow = hill->first;
+        summary.hillColumn = hill->second;
+    }
+    if (tickZero)
+    {
+        summary.piles = tickZero->piles;
+        summary.initialFood = tickZero->pileFood;
+        summary.initialAnts = tickZero->ants;
+    }
+    return summary;
+}
+
+const char* SeedSummary::csvHeader()
+{
+    return "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,peak_live,peak_tick,born,"
+           "meals,food_gone_tick,extinct_tick,final_live,final_store";
+}
+
+std::string SeedSummary::csvRow() const
+{
+    std::ostringstream row;
+    row << seed << ',' << status;
+    field(row, hillRow);
+    field(row, hillColumn);
+    field(row, piles);
+    field(row, initialFood);
+    field(row, initialAnts);
+    row << ',' << ticks << ',' << every;
+    field(row, peakLive);
+    field(row, peakTick);
+    field(row, born);
+    field(row, meals);
+    field(row, foodGoneTick);
+    field(row, extinctTick);
+    field(row, finalLive);
+    field(row, finalStore);
+    return row.str();
+}
+
+std::string SeedSummary::line() const
+{
+    std::ostringstream text;
+    text << "seed " << seed << ": " << status;
+    if (!ok())
+        return text.str();
+    text << " | peak live " << *peakLive << " at tick " << *peakTick << " | born " << *born << " | food gone "
+         << (foodGoneTick ? "at tick " + std::to_string(*foodGoneTick) : std::string("never")) << " | extinct "
+         << (extinctTick ? "at tick " + std::to_string(*extinctTick) : std::string("never")) << " | final live "
+         << *finalLive << " | store " << *finalStore;
+    return text.str();
+}
+} // namespace orvik

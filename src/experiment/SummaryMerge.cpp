@@ -1,0 +1,123 @@
+#include "experiment/SummaryMerge.hpp"
+
+#include "experiment/SeedSummary.hpp"
+
+#include <algorithm>
+
+namespace orvik
+{
+namespace
+{
+constexpr std::size_t summaryColumns = 17;
+constexpr std::size_t ticksColumn = 7, everyColumn = 8;
+
+struct Row
+{
+    std::uint32_t seed;
+    std::size_t part;
+    std::string_view text;
+};
+
+std::vector<std::string_view> split(std::string_view row)
+{
+    std::vector<std::string_view> fields;
+    while (true)
+    {
+        const std::size_t comma = row.find(',');
+        fields.push_back(row.substr(0, comma));
+        if (comma == std::string_view::npos)
+            return fields;
+        row.remove_prefix(comma + 1);
+    }
+}
+
+bool parseSeed(std::string_view text, std::uint32_t& seed)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    std::uint64_t value = 0;
+    for (char c : text)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > SeedList::largestSeed)
+        return false;
+    seed = static_cast<std::uint32_t>(value);
+    return true;
+}
+} // namespace
+
+std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& parts, std::string& merged)
+{
+    const std::string header = SeedSummary::csvHeader();
+    std::vector<Row> rows;
+    std::string_view runTicks, runEvery; // of the first row
+    std::size_t runPart = 0;
+    for (std::size_t p = 0; p < parts.size(); ++p)
+    {
+        const std::string& name = parts[p].name;
+        std::string_view text = parts[p].text;
+        if (text.empty())
+            return name + " is empty, not an experiment summary";
+        if (text.back() != '\n')
+            return name + " ends in the middle of a row: cut short?";
+        const std::size_t headerEnd = text.find('\n');
+        if (text.substr(0, headerEnd) != header)
+            return name + " is not an experiment summary: its first line is not the summary header";
+        text.remove_prefix(headerEnd + 1);
+
+        for (std::size_t line = 2; !text.empty(); ++line)
+        {
+            const std::size_t end = text.find('\n');
+            const std::string_view row = text.substr(0, end);
+            text.remove_prefix(end + 1);
+            const std::vector<std::string_view> fields = split(row);
+            std::uint32_t seed = 0;
+            if (fields.size() != summaryColumns || !parseSeed(fields[0], seed))
+                return name + ", line " + std::to_string(line) + ": not a summary row";
+            if (!seeds.contains(seed))
+                return name + " has seed " + std::to_string(seed) + ", which the seed list does not hold";
+            if (rows.empty())
+            {
+                runTicks = fields[ticksColumn];
+                runEvery = fields[everyColumn];
+                runPart = p;
+            }
+            else if (fields[ticksColumn] != runTicks || fields[everyColumn] != runEvery)
+            {
+                return name + " has seed " + std::to_string(seed) + " run for " + std::string(fields[ticksColumn]) +
+                       " ticks every " + std::string(fields[everyColumn]) + ", " + parts[runPart].name + " for " +
+                       std::string(runTicks) + " ticks every " + std::string(runEvery);
+            }
+            rows.push_back({seed, p, row});
+        }
+    }
+
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.seed < b.seed; });
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].seed == rows[i - 1].seed)
+        {
+            const std::string& first = parts[rows[i - 1].part].name;
+            const std::string& second = parts[rows[i].part].name;
+            return "seed " + std::to_string(rows[i].seed) +
+                   (first == second ? " is twice in " + first : " is in both " + first + " and " + second);
+        }
+    // Every row's seed is in the list and none twice: only a shortfall is left.
+    if (rows.size() < seeds.size())
+    {
+        std::uint64_t position = 0;
+        while (position < rows.size() && rows[position].seed == seeds[position])
+            ++position;
+        const std::uint64_t missing = seeds.size() - rows.size();
+        return "seed " + std::to_string(seeds[position]) + " is in no part" +
+               (missing > 1 ? " (" + std::to_string(missing) + " seeds of the list are missing)" : std::string());
+    }
+
+    std::string result = header + '\n';
+    for (const Row& row : rows)
+    {
+        result.append(row.text);
+        result += '\n';
+    }
+    merged = std::move(result);
+    return {};
+}
+} // namespace orvik

@@ -1,0 +1,100 @@
+#ifndef ORVIK_WORKER_POOL_HPP
+#define ORVIK_WORKER_POOL_HPP
+
+#include "experiment/SeedList.hpp"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvik
+{
+// Runs the seeds of a list, up to `jobs` at a time, each in a child process
+// of its own, and hands back each child's standard output and error in the
+// list's order whatever the order in which they finish. One thread: the
+// children's pipes are polled and the children reaped as they end.
+//
+// A child that crashes, is killed or exits non-zero fails its own seed only.
+// When the listener asks to stop, no further child starts, the running ones
+// get SIGTERM (SIGKILL if they still run five seconds later), and every seed
+// started is handed back: finished, failed, or `stopped`.
+//
+// Children ignore SIGINT, so Ctrl-C on a terminal reaches only this process,
+// which decides; they get SIGTERM if this process dies first.
+class WorkerPool
+{
+public:
+    struct Result
+    {
+        std::uint64_t position = 0; // in the seed list
+        std::uint32_t seed = 0;
+        std::string output; // the child's standard output
+        std::string errors; // its standard error
+        int exitStatus = 0; // when it exited
+        int signal = 0;     // when a signal ended it
+        bool stopped = false; // ended by the pool's SIGTERM or SIGKILL
+        std::string startError; // the child could not be created
+
+        bool succeeded() const { return startError.empty() && !stopped && signal == 0 && exitStatus == 0; }
+        // "ok", "killed by SIGSEGV", "exit status 1", "stopped" or
+        // "not started: <reason>".
+        std::string status() const;
+    };
+
+    struct Progress
+    {
+        std::uint64_t total = 0;    // seeds in the list
+        std::uint64_t finished = 0; // ended, well or not
+        std::uint64_t failed = 0;   // of those, not succeeded
+        std::uint64_t running = 0;
+        std::uint64_t runningLines = 0; // complete output lines of the running children
+    };
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // Each seed started, once, in list order.
+        virtual void finished(const Result& result) = 0;
+        // After anything changed: a line arrived, a child started or ended.
+        virtual void progress(const Progress&) {}
+        // Asked at least ten times a second and after any signal; once it
+        // answers true the run winds down.
+        virtual bool stopRequested() { return false; }
+    };
+
+    // The child for a seed runs `program` with `arguments(seed)` (the
+    // program name is added in front).
+    using Arguments = std::function<std::vector<std::string>(std::uint32_t seed)>;
+
+    WorkerPool(std::string program, Arguments arguments, unsigned jobs);
+
+    // Returns when every seed has been handed back, or after a stop when
+    // every started one has.
+    void run(const SeedList& seeds, Listener& listener);
+
+private:
+    struct Worker
+    {
+        Result result;
+        pid_t pid = -1;
+        int outFd = -1;
+        int errFd = -1;
+        bool exited = false;
+        std::uint64_t lines = 0;
+    };
+
+    Worker start(std::uint64_t position, std::uint32_t seed) const;
+    static bool readFrom(int& fd, std::string& into, std::uint64_t* lines);
+    static void reap(Worker& worker, int waitStatus);
+
+    std::string program;
+    Arguments arguments;
+    unsigned jobs;
+};
+} // namespace orvik
+
+#endif

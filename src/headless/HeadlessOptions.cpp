@@ -1,0 +1,291 @@
+#include "headless/HeadlessOptions.hpp"
+
+#include "common/SeedInput.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+
+#ifndef TESSARY_VERSION
+#define TESSARY_VERSION "unknown"
+#endif
+
+namespace orvik
+{
+namespace
+{
+constexpr const char* programName = "tessary-headless";
+
+// Digits only, 1 to 2^32 - 1: a tick count the simulator's counter can hold.
+// (The library's own conversion would read 010 as octal and -5 as a huge number.)
+std::optional<std::uint32_t> parseCount(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::size_t firstNonZero = text.find_first_not_of('0');
+    if (firstNonZero == std::string::npos || text.size() - firstNonZero > 10)
+        return std::nullopt;
+    const std::uint64_t parsed = std::stoull(text.substr(firstNonZero));
+    if (parsed > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(parsed);
+}
+
+const CLI::Validator count(
+    [](std::string& value) {
+        return parseCount(value) ? std::string() : "needs a whole number from 1 to 4294967295, got '" + value + "'";
+    },
+    "1..4294967295");
+
+const CLI::Validator wholeNumber(
+    [](std::string& value) {
+        return seedFromText(value) ? std::string() : "needs a whole number, got '" + value + "'";
+    },
+    "");
+
+// A value that looks like an option is one typed where the file name belongs;
+// such a file can still be named "./-q".
+CLI::Validator fileName(bool standardOutput)
+{
+    return CLI::Validator(
+        [standardOutput](std::string& value) -> std::string {
+            if (value.empty() || (value == "-" && !standardOutput))
+                return "needs a file name";
+            if (value.size() > 1 && value[0] == '-')
+                return "needs a value ('" + value + "' looks like an option; write ./" + value +
+                       " for a file of that name)";
+            return {};
+        },
+        "");
+}
+
+// The options that take a value. The library takes "-1" or "-" after an
+// option for another option, so a value is joined to its option ("--seed=-1")
+// unless it starts with "--": that is a forgotten value, not a file called "--quiet".
+const std::array<const char*, 10> valueOptions = {"--seed",  "--seeds",   "--ticks", "--every",  "--csv",
+                                                  "--plot",  "--summary", "--csv-dir", "--shard", "--jobs"};
+
+std::vector<std::string> joinValues(const std::vector<std::string>& args)
+{
+    std::vector<std::string> joined;
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const bool takesValue = std::find_if(valueOptions.begin(), valueOptions.end(), [&](const char* name) {
+                                    return args[i] == name;
+                                }) != valueOptions.end();
+        if (takesValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+        {
+            joined.push_back(args[i] + "=" + args[i + 1]);
+            ++i;
+        }
+        else
+            joined.push_back(args[i]);
+    }
+    return joined;
+}
+
+// The usage lines the library would write as "[OPTIONS] [SUBCOMMAND]".
+class UsageFormatter : public CLI::Formatter
+{
+public:
+    // The description follows the usage lines (make_usage).
+    std::string make_description(const CLI::App*) const override { return {}; }
+
+    std::string make_usage(const CLI::App* app, std::string) const override
+    {
+        if (app->get_parent() != nullptr)
+            return "Usage: tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" + app->get_description() +
+                   "\n";
+        return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] [--quiet]\n"
+               "       tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D]\n"
+               "                        [--ticks N] [--every K] [--plot G.svg] [--quiet]\n"
+               "       tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" +
+               app->get_description() + "\n";
+    }
+};
+
+// The strings the command line is read into, before the checks that need
+// more than one option.
+struct Fields
+{
+    std::string seed, seeds, ticks, every, csv, plot, summary, csvDir, shard, jobs;
+    std::string mergeSeeds;
+    std::vector<std::string> mergeFiles;
+    bool quiet = false;
+};
+
+struct Parser
+{
+    CLI::App app{"Runs seeded worlds for N ticks as fast as the machine allows, without a window.", programName};
+    CLI::App* merge = nullptr;
+    CLI::Option* seed = nullptr;
+    CLI::Option* seeds = nullptr;
+    CLI::Option* csv = nullptr;
+    CLI::Option* plot = nullptr;
+
+    explicit Parser(Fields& f)
+    {
+        app.formatter(std::make_shared<UsageFormatter>());
+        app.get_formatter()->column_width(24);
+        app.set_help_flag("-h,--help", "show this help");
+        app.set_version_flag("--version", HeadlessOptions::version(), "show the program's version");
+        seed = app.add_option("--seed", f.seed,
+                              "seed of one world: a whole number of any length, taken modulo 2^32 as the "
+                              "interactive prompt takes it (-1 is 4294967295)")
+                   ->type_name("S")
+                   ->check(wholeNumber);
+        seeds = app.add_option("--seeds", f.seeds,
+                               "run an experiment over many seeds: a comma list of numbers and ranges, "
+                               "0..99,200,300..310, each from 0 to 4294967295")
+                    ->type_name("LIST")
+                    ->excludes(seed);
+        app.add_option("--ticks", f.ticks, "ticks to run (default 36000: ten minutes at 60 ticks per second)")
+            ->type_name("N")
+            ->check(count);
+        app.add_option("--every", f.every, "ticks between checkpoints (default 600)")
+            ->type_name("K")
+            ->check(count);
+        csv = app.add_option("--csv", f.csv,
+                             "one seed: write one CSV row per checkpoint to FILE; '-' sends the CSV, and nothing "
+                             "else, to standard output")
+                  ->type_name("FILE")
+                  ->check(fileName(true));
+        plot = app.add_option("--plot", f.plot,
+                              "write a chart of live ants, store and pile food at the end; with --seeds the "
+                              "median and the 10-90 % band over the seeds")
+                   ->type_name("FILE.svg")
+                   ->check(fileName(false));
+        app.add_option("--shard", f.shard,
+                       "run only the I-th of N interleaved slices of the seed list (0 <= I < N), for "
+                       "`merge` to join")
+            ->type_name("I/N")
+            ->needs(seeds);
+        app.add_option("--jobs", f.jobs, "seeds run at a time, each in a process of its own (default: the cores "
+                                         "online)")
+            ->type_name("J")
+            ->check(count)
+            ->needs(seeds);
+        app.add_option("--summary", f.summary, "write one CSV row of outcomes per seed")
+            ->type_name("F.csv")
+            ->check(fileName(false))
+            ->needs(seeds);
+        app.add_option("--csv-dir", f.csvDir, "write each seed's CSV as D/seed-S.csv")
+            ->type_name("D")
+            ->check(fileName(false))
+            ->needs(seeds);
+        app.add_flag("--quiet", f.quiet, "no report on standard output");
+
+        merge = app.add_subcommand("merge", "join the summaries of an experiment's slices into the file one "
+                                            "machine would have written");
+        merge->add_option("--seeds", f.mergeSeeds, "the whole experiment's seed list")->type_name("LIST")->required();
+        merge->add_option("files", f.mergeFiles, "the merged summary, then the slices' summaries")
+            ->type_name("OUT.csv PART.csv...")
+            ->required();
+
+        app.footer("Images are read from res/ under the working directory or, when there is none,\n"
+                   "from the installed data folder, ../share/tessary/res beside the program's folder.\n"
+                   "The files replace earlier ones only when the run is complete; Ctrl-C or SIGTERM\n"
+                   "keeps the rows so far in FILE.partial and their chart in FILE.svg.partial\n"
+                   "(status 130 or 143). An experiment whose worker crashed or was killed says so in\n"
+                   "that seed's status column and ends with status 1.");
+    }
+};
+} // namespace
+
+bool HeadlessOptions::asksForHelp(const std::vector<std::string>& args)
+{
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
+bool HeadlessOptions::asksForVersion(const std::vector<std::string>& args)
+{
+    return std::find(args.begin(), args.end(), "--version") != args.end();
+}
+
+std::string HeadlessOptions::usage()
+{
+    Fields fields;
+    return Parser(fields).app.help();
+}
+
+std::string HeadlessOptions::version()
+{
+    return std::string(programName) + " " + TESSARY_VERSION;
+}
+
+unsigned HeadlessOptions::onlineCores()
+{
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    return cores > 0 ? static_cast<unsigned>(cores) : 1u;
+}
+
+std::string HeadlessOptions::parse(const std::vector<std::string>& args)
+{
+    Fields f;
+    Parser parser(f);
+    std::vector<std::string> reversed = joinValues(args);
+    std::reverse(reversed.begin(), reversed.end());
+    try
+    {
+        parser.app.parse(reversed);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        std::string reason = error.what();
+        reason.erase(std::remove(reason.begin(), reason.end(), '\n'), reason.end());
+        return reason;
+    }
+
+    if (parser.merge->parsed())
+    {
+        merge = true;
+        if (f.mergeFiles.size() < 2)
+            return "merge needs the merged file and at least one part";
+        mergeOutput = f.mergeFiles.front();
+        mergeParts.assign(f.mergeFiles.begin() + 1, f.mergeFiles.end());
+        const std::string problem = SeedList::parse(f.mergeSeeds, seeds);
+        return problem.empty() ? std::string() : "--seeds: " + problem;
+    }
+
+    quiet = f.quiet;
+    if (!f.ticks.empty())
+        ticks = *parseCount(f.ticks);
+    if (!f.every.empty())
+        every = *parseCount(f.every);
+    csvPath = f.csv;
+    plotPath = f.plot;
+    if (parser.seed->count() > 0)
+    {
+        seedText = f.seed;
+        seed = *seedFromText(f.seed);
+        return {};
+    }
+    if (parser.seeds->count() == 0)
+        return "--seed or --seeds is required";
+
+    experiment = true;
+    if (parser.csv->count() > 0)
+        return "--csv takes one seed's rows; use --csv-dir with --seeds";
+    std::string problem = SeedList::parse(f.seeds, seeds);
+    if (!problem.empty())
+        return "--seeds: " + problem;
+    if (!f.shard.empty())
+    {
+        SeedShard shard;
+        problem = SeedShard::parse(f.shard, shard);
+        if (!problem.empty())
+            return "--shard: " + problem;
+        seeds = seeds.slice(shard);
+    }
+    jobs = f.jobs.empty() ? onlineCores() : *parseCount(f.jobs);
+    summaryPath = f.summary;
+    csvDir = f.csvDir;
+    return {};
+}
+} // namespace orvik

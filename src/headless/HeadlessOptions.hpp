@@ -1,0 +1,57 @@
+#ifndef ORVIK_HEADLESS_OPTIONS_HPP
+#define ORVIK_HEADLESS_OPTIONS_HPP
+
+#include "experiment/SeedList.hpp"
+#include "experiment/SeedShard.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvik
+{
+// The command line of the headless runner, checked in full before any work:
+// one seed, an experiment over a seed list, or the merge of an experiment's
+// slices.
+struct HeadlessOptions
+{
+    static constexpr std::uint32_t defaultTicks = 36000; // ten minutes at 60 ticks per second
+    static constexpr std::uint32_t defaultEvery = 600;
+
+    // Fills the options from the arguments (program name excluded). Returns
+    // an empty string on success, else a one-line reason.
+    std::string parse(const std::vector<std::string>& args);
+
+    static bool asksForHelp(const std::vector<std::string>& args);
+    static bool asksForVersion(const std::vector<std::string>& args);
+    static std::string usage();
+    // "tessary-headless 0.2.0"
+    static std::string version();
+    // The cores online, at least 1: the default number of seeds run at a time.
+    static unsigned onlineCores();
+
+    bool csvToStandardOutput() const { return csvPath == "-"; }
+
+    std::string seedText;
+    std::uint32_t seed = 0;
+    std::uint32_t ticks = defaultTicks;
+    std::uint32_t every = defaultEvery;
+    std::string csvPath;  // empty: no CSV; "-": standard output
+    std::string plotPath; // empty: no chart
+    bool quiet = false;
+
+    // An experiment: --seeds given; `seeds` is already this machine's slice.
+    bool experiment = false;
+    SeedList seeds;
+    unsigned jobs = 1;
+    std::string summaryPath; // empty: no summary
+    std::string csvDir;      // empty: no per-seed CSV files
+
+    // `merge --seeds LIST OUT PART...`: `seeds` is the whole list.
+    bool merge = false;
+    std::string mergeOutput;
+    std::vector<std::string> mergeParts;
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,335 @@
+#include "headless/HeadlessRunner.hpp"
+
+#include "agents/Ant.hpp"
+#include "experiment/ExperimentRunner.hpp"
+#include "experiment/SummaryMerge.hpp"
+#include "gui/GuiEventManager.hpp"
+#include "output/Console.hpp"
+#include "output/ProgressBar.hpp"
+#include "output/StopSignals.hpp"
+#include "output/SvgPlot.hpp"
+#include "sim/ColonySnapshot.hpp"
+#include "sim/HeadlessWorld.hpp"
+#include "sim/Simulator.hpp"
+#include "world/AntFoodPile.hpp"
+#include "world/AntHome.hpp"
+#include "world/ImageFolder.hpp"
+#include "world/RandomSource.hpp"
+#include "world/RandomWorld.hpp"
+
+#include <SFML/System/Err.hpp>
+
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace orvik
+{
+namespace
+{
+constexpr const char* programName = "tessary-headless";
+constexpr double realTicksPerSecond = 60.0;
+
+// A pipe whose reader has gone reports an error when polled; a write would
+// tell only at the next row, which may be millions of ticks away.
+bool readerGone(int descriptor)
+{
+    if (descriptor < 0)
+        return false;
+    pollfd watched{descriptor, 0, 0};
+    return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+// Two names of one file: links, "./x" and "x", or a file and a link to it.
+bool sameFile(const std::string& first, const std::string& second)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(first, second, error))
+        return true;
+    // Files not made yet: compare the names with the directories resolved.
+    auto resolved = [&error](const std::string& path) {
+        return fs::weakly_canonical(fs::absolute(path, error), error).lexically_normal();
+    };
+    error.clear();
+    const fs::path a = resolved(first), b = resolved(second);
+    return !error && a == b;
+}
+
+// Outputs that would overwrite each other or one of the images.
+std::string clashingOutputs(const HeadlessOptions& options)
+{
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (!options.csvPath.empty() && !options.csvToStandardOutput())
+        outputs.emplace_back("--csv", options.csvPath);
+    if (!options.plotPath.empty())
+        outputs.emplace_back("--plot", options.plotPath);
+    if (!options.summaryPath.empty())
+        outputs.emplace_back("--summary", options.summaryPath);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (sameFile(outputs[i].second, outputs[j].second))
+                return std::string(outputs[i].first) + " '" + outputs[i].second + "' and " + outputs[j].first + " '" +
+                       outputs[j].second + "' name the same file";
+    const char* const images[] = {World::backgroundFile, RandomWorld::rockImageFile, AntHome::imageFile,
+                                  AntFoodPile::imageFile,  Ant::imageFile,             Ant::foodImageFile};
+    for (const auto& output : outputs)
+        for (const char* file : images)
+            if (const std::string image = ImageFolder::pathOf(file); sameFile(output.second, image))
+                return std::string(output.first) + " '" + output.second + "' is the image '" + image + "'";
+    return {};
+}
+
+} // namespace
+
+HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool terminal, int descriptor)
+    : out(output), err(errors), errIsTerminal(terminal), outDescriptor(descriptor)
+{
+    // An experiment starts this very program again as its workers.
+    std::error_code error;
+    workerProgram = std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+int HeadlessRunner::usageError(const std::string& reason, bool pointToHelp)
+{
+    err << programName << ": " << reason << (pointToHelp ? " (see --help)" : "") << std::endl;
+    return badUsage;
+}
+
+int HeadlessRunner::run(const std::vector<std::string>& args)
+{
+    if (HeadlessOptions::asksForHelp(args))
+    {
+        out << HeadlessOptions::usage() << std::flush;
+        return 0;
+    }
+    if (HeadlessOptions::asksForVersion(args))
+    {
+        out << HeadlessOptions::version() << std::endl;
+        return 0;
+    }
+    HeadlessOptions options;
+    const std::string problem = options.parse(args);
+    if (!problem.empty())
+        return usageError(problem, true);
+    if (options.merge)
+        return mergeSummaries(options);
+
+    const std::string clash = clashingOutputs(options);
+    if (!clash.empty())
+        return usageError(clash, false);
+    // Every output is checked before the run; none is touched until it is complete.
+    OutputFile csvFile, plotFile, summaryFile;
+    std::string reason;
+    if (!options.csvPath.empty() && !options.csvToStandardOutput())
+        reason = csvFile.open(options.csvPath, "CSV");
+    if (reason.empty() && !options.plotPath.empty())
+        reason = plotFile.open(options.plotPath, "plot");
+    if (reason.empty() && !options.summaryPath.empty())
+        reason = summaryFile.open(options.summaryPath, "summary");
+    if (reason.empty() && !options.csvDir.empty())
+    {
+        std::error_code error;
+        std::filesystem::create_directories(options.csvDir, error);
+        if (error || !std::filesystem::is_directory(options.csvDir))
+            reason = "cannot make the CSV folder '" + options.csvDir + "'" +
+                     (error ? ": " + error.message() : std::string());
+    }
+    if (!reason.empty())
+        return usageError(reason, false);
+
+    const StopSignals signals;
+    try
+    {
+        if (options.experiment)
+            return ExperimentRunner(out, err, errIsTerminal, workerProgram)
+                .run(options, summaryFile.isOpen() ? &summaryFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
+        return simulate(options, csvFile.isOpen() ? &csvFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
+    }
+    catch (const std::exception& error)
+    {
+        err << programName << ": " << error.what() << std::endl;
+        return runFailed;
+    }
+}
+
+int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
+{
+    std::vector<SummaryMerge::Part> parts;
+    for (const std::string& name : options.mergeParts)
+    {
+        if (sameFile(name, options.mergeOutput))
+            return usageError("merge: the merged file '" + options.mergeOutput + "' is also the part '" + name + "'",
+                              false);
+        std::ifstream file(name, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!file || file.bad())
+            return usageError("merge: cannot read '" + name + "'", false);
+        parts.push_back({name, text.str()});
+    }
+    std::string merged;
+    const std::string refusal = SummaryMerge::merge(options.seeds, parts, merged);
+    if (!refusal.empty())
+        return usageError("merge: " + refusal, false);
+    OutputFile output;
+    std::string problem = output.open(options.mergeOutput, "merged summary");
+    if (!problem.empty())
+        return usageError(problem, false);
+    output.stream() << merged << std::flush;
+    if (!output.stream())
+        problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
+    if (problem.empty())
+        problem = output.keep(false);
+    if (!problem.empty())
+    {
+        err << programName << ": " << problem << std::endl;
+        return runFailed;
+    }
+    return 0;
+}
+
+int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile, OutputFile* plotFile)
+{
+    // A stream of its own on `out`'s buffer: its number format stays here.
+    std::ostream report(out.rdbuf());
+    const bool reporting = !options.quiet && !options.csvToStandardOutput();
+    std::ostream* csv = options.csvToStandardOutput() ? &report : csvFile ? &csvFile->stream() : nullptr;
+    const bool usesStandardOutput = reporting || options.csvToStandardOutput();
+
+    HeadlessWorld headless(options.seed, err);
+    if (!headless.generated())
+        return runFailed;
+    World& world = headless.world();
+
+    // From here a failed write leaves its error for the first check to name.
+    errno = 0;
+    if (reporting)
+        printWorldSummary(world, report);
+    if (csv)
+        *csv << ColonySnapshot::csvHeader() << '\n';
+
+    ProgressBar progress(err, errIsTerminal, options.ticks);
+    std::optional<SvgPlot> plot;
+    if (plotFile)
+        plot.emplace(options.seed);
+    std::uint32_t lastRow = 0;
+    // Rows reach their file (or standard output) at every checkpoint.
+    auto checkpoint = [&](std::uint32_t ticks) {
+        const ColonySnapshot snapshot = ColonySnapshot::take(world, ticks);
+        if (csv)
+            *csv << snapshot.csvRow() << '\n' << std::flush;
+        if (reporting)
+        {
+            // Standard output and the bar may share one terminal line.
+            progress.clear();
+            report << snapshot.checkpointLine() << std::endl;
+        }
+        if (plot)
+            plot->add(snapshot);
+        lastRow = ticks;
+    };
+    // A full disk or a closed pipe ends the run instead of letting it go on
+    // unheard: empty while every output works, else the line that says which
+    // failed. errno is cleared after each check, so that a failure shows the
+    // error of the write that failed since.
+    auto failedOutput = [&](std::uint32_t ticks) -> std::string {
+        std::string failure;
+        const bool closed = usesStandardOutput && readerGone(outDescriptor);
+        const char* what = options.csvToStandardOutput() ? "the CSV" : "the report";
+        if (usesStandardOutput && (!report.flush() || closed))
+            failure = std::string("writing ") + what + " to standard output failed at tick " + std::to_string(ticks);
+        else if (csvFile && !csvFile->stream().flush())
+            failure = "writing the CSV to '" + options.csvPath + "' failed at tick " + std::to_string(ticks);
+        const int error = closed ? EPIPE : errno;
+        if (!failure.empty() && error != 0)
+            failure += std::string(": ") + std::strerror(error);
+        errno = 0;
+        return failure;
+    };
+    auto stopForFailedOutput = [&](const std::string& failure) {
+        progress.clear();
+        err << programName << ": " << failure << std::endl;
+        return runFailed;
+    };
+
+    const auto started = std::chrono::steady_clock::now();
+    checkpoint(0);
+    std::string failure = failedOutput(0);
+    if (!failure.empty())
+        return stopForFailedOutput(failure);
+    std::uint32_t done = 0;
+    while (done < options.ticks && StopSignals::received() == 0)
+    {
+        headless.tick();
+        ++done;
+        progress.update(done);
+        const bool due = done % options.every == 0 || done == options.ticks;
+        if (due)
+            checkpoint(done);
+        if (due || done % checkInterval == 0)
+            failure = failedOutput(done);
+        if (!failure.empty())
+            return stopForFailedOutput(failure);
+    }
+    progress.clear();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    const bool interrupted = done < options.ticks;
+    if (interrupted)
+    {
+        // The tick it stopped at closes the rows, unless it was a checkpoint already.
+        if (lastRow != done)
+            checkpoint(done);
+        failure = failedOutput(done);
+        if (!failure.empty())
+            return stopForFailedOutput(failure);
+    }
+    else if (reporting)
+    {
+        const double speedUp = seconds > 0 ? options.ticks / realTicksPerSecond / seconds : 0.0;
+        report << "Ran " << options.ticks << " ticks in " << std::fixed << std::setprecision(2) << seconds << " s ("
+               << std::setprecision(1) << speedUp << "x real time at 60 ticks per second)" << std::endl;
+        failure = failedOutput(done);
+        if (!failure.empty())
+            return stopForFailedOutput(failure);
+    }
+    if (plot)
+        plot->write(plotFile->stream());
+
+    for (OutputFile* file : {csvFile, plotFile})
+    {
+        const std::string problem = file ? file->keep(interrupted) : std::string();
+        if (!problem.empty())
+            return stopForFailedOutput(problem);
+    }
+    if (!interrupted)
+        return 0;
+    err << programName << ": stopped by " << StopSignals::name(StopSignals::received()) << " at tick " << done;
+    if (csvFile)
+        err << ": the rows so far are in '" << csvFile->keptPath(true) << "'";
+    if (plotFile)
+        err << (csvFile ? ", their chart in '" : ": the chart so far is in '") << plotFile->keptPath(true) << "'";
+    err << std::endl;
+    return 128 + StopSignals::received();
+}
+
+int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+                int outDescriptor)
+{
+    return HeadlessRunner(out, err, errIsTerminal, outDescriptor).run(args);
+}
+} // namespace orvik

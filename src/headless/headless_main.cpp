@@ -1,0 +1,30 @@
+#include "experiment/SeedWorker.hpp"
+#include "headless/HeadlessRunner.hpp"
+#include "output/HeapPolicy.hpp"
+#include "world/ImageFolder.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    orvik::HeapPolicy::useLargePages();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Plain C++ streams are enough here; no need to keep them in step with stdio.
+    std::ios::sync_with_stdio(false);
+    const bool foundImages = orvik::ImageFolder::chooseStandard();
+    // An experiment starts this program again, once per seed, as its worker;
+    // the experiment itself has said whether the images were found.
+    if (!args.empty() && args[0] == orvik::SeedWorker::modeArgument)
+        return orvik::SeedWorker::main(args, std::cout, std::cerr);
+    if (!foundImages)
+        std::cerr << "tessary-headless: " << orvik::ImageFolder::notFoundLine() << '\n';
+    // A closed pipe must show as a failed write that the runner reports, not
+    // as a silent end by SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    return orvik::runHeadless(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1, STDOUT_FILENO);
+}

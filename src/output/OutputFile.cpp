@@ -1,0 +1,92 @@
+#include "output/OutputFile.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace orvik
+{
+namespace fs = std::filesystem;
+
+OutputFile::~OutputFile()
+{
+    if (!temporary.empty())
+    {
+        file.close();
+        std::remove(temporary.c_str());
+    }
+}
+
+std::string OutputFile::open(const std::string& path, const std::string& what)
+{
+    target = path;
+    const std::string cannot = "cannot write " + what + " file '" + path + "': ";
+    std::error_code ignored;
+    const fs::file_status status = fs::status(path, ignored);
+    if (fs::is_directory(status))
+        return cannot + std::strerror(EISDIR);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+    {
+        direct = true;
+        errno = 0;
+        file.open(path, std::ios::out);
+        return file.is_open() ? std::string() : cannot + std::strerror(errno != 0 ? errno : EIO);
+    }
+
+    destination = path;
+    if (fs::exists(status))
+    {
+        // It stays as it is until the run is complete, but must be writable now.
+        if (::access(path.c_str(), W_OK) != 0)
+            return cannot + std::strerror(errno);
+        if (fs::is_symlink(fs::symlink_status(path, ignored)))
+            destination = fs::canonical(path, ignored).string();
+    }
+    const fs::path place(destination);
+    const std::string stem = (place.parent_path() / ("." + place.filename().string())).string() + "." +
+                             std::to_string(::getpid()) + "-";
+    for (int attempt = 0; temporary.empty(); ++attempt)
+    {
+        const std::string name = stem + std::to_string(attempt) + ".tmp";
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0)
+        {
+            if (errno == EEXIST && attempt < 100)
+                continue;
+            return cannot + std::strerror(errno);
+        }
+        ::close(descriptor);
+        temporary = name;
+    }
+    if (fs::exists(status))
+        fs::permissions(temporary, fs::status(destination, ignored).permissions(), ignored);
+    file.open(temporary, std::ios::out | std::ios::trunc);
+    if (!file.is_open())
+        return cannot + std::strerror(errno != 0 ? errno : EIO);
+    return {};
+}
+
+std::string OutputFile::keep(bool partial)
+{
+    errno = 0;
+    file.close();
+    if (file.fail())
+        return "writing '" + keptPath(partial) + "' failed" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    if (direct)
+        return {};
+    const std::string place = partial ? keptPath(partial) : destination;
+    if (std::rename(temporary.c_str(), place.c_str()) != 0)
+        return "cannot put the output in place as '" + keptPath(partial) + "': " + std::strerror(errno);
+    temporary.clear();
+    return {};
+}
+
+std::string OutputFile::keptPath(bool partial) const
+{
+    return direct || !partial ? target : target + ".partial";
+}
+} // namespace orvik

@@ -1,0 +1,78 @@
+#include "sim/HeadlessWorld.hpp"
+
+#include "world/ImageFolder.hpp"
+#include "world/RandomSource.hpp"
+#include "world/RandomWorld.hpp"
+
+#include <SFML/System/Err.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvik
+{
+namespace
+{
+constexpr const char* programName = "tessary-headless";
+
+// A missing image is reported by every object that looks for it; once is enough.
+void forwardDiagnostics(const std::string& captured, std::ostream& err)
+{
+    std::istringstream lines(captured);
+    std::vector<std::string> seen;
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line == "Simulator: started" || std::find(seen.begin(), seen.end(), line) != seen.end())
+            continue;
+        seen.push_back(line);
+        err << programName << ": " << line << '\n';
+    }
+}
+
+// Before the simulator is made: the graphics library's log captured, then the
+// engine seeded, in the order the rows have always been computed in.
+std::streambuf* captureAndSeed(std::ostringstream& graphicsLog, std::uint32_t seed)
+{
+    std::streambuf* previous = sf::err().rdbuf(graphicsLog.rdbuf());
+    seedRandom(seed);
+    return previous;
+}
+} // namespace
+
+HeadlessWorld::HeadlessWorld(std::uint32_t seed, std::ostream& err)
+    : previousGraphicsLog(captureAndSeed(graphicsLog, seed)), simulator(events, console)
+{
+    simulator.printStatistics = false;
+    try
+    {
+        simulator.setWorld(std::make_unique<RandomWorld>());
+        isGenerated = true;
+    }
+    catch (const std::exception& error)
+    {
+        forwardDiagnostics(console.str(), err);
+        err << programName << ": " << error.what() << " (images are read from " << ImageFolder::description() << ")"
+            << std::endl;
+        return;
+    }
+    forwardDiagnostics(console.str(), err);
+    console.str({});
+}
+
+HeadlessWorld::~HeadlessWorld()
+{
+    sf::err().rdbuf(previousGraphicsLog);
+}
+
+void HeadlessWorld::tick()
+{
+    simulator.tick();
+    // Nothing should print while ticking; drop it rather than let it pile up.
+    if (console.tellp() > 0)
+        console.str({});
+}
+} // namespace orvik

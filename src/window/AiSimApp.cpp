@@ -1,0 +1,208 @@
+#include "window/AiSimApp.hpp"
+
+#include "common/SeedInput.hpp"
+#include "common/Settings.hpp"
+#include "gui/ImageSizeLimit.hpp"
+#include "output/Console.hpp"
+#include "output/ProgressBar.hpp"
+#include "sim/FastForward.hpp"
+#include "world/ImageFolder.hpp"
+#include "world/RandomSource.hpp"
+#include "world/RandomWorld.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+namespace orvik
+{
+namespace
+{
+bool opaque(const sf::Image& image)
+{
+    const sf::Vector2u size = image.getSize();
+    const sf::Uint8* pixels = image.getPixelsPtr();
+    for (std::size_t alpha = 3; alpha < std::size_t{4} * size.x * size.y; alpha += 4)
+        if (pixels[alpha] != 255)
+            return false;
+    return true;
+}
+} // namespace
+
+AiSimApp::AiSimApp(std::istream& input, std::ostream& consoleSink)
+    : simulator(guiEventManager, consoleSink), viewManager(guiEventManager),
+      background(sf::Vector2f(static_cast<float>(settings::fieldSize), static_cast<float>(settings::fieldSize))),
+      seedInput(input), console(consoleSink)
+{
+    simulator.painter = &painter;
+    const std::string backgroundPath = ImageFolder::pathOf(World::backgroundFile);
+    sf::Image grass;
+    if (ImageSizeLimit::allows(backgroundPath) && grass.loadFromFile(backgroundPath) &&
+        backgroundTexture.loadFromImage(grass))
+        backgroundOpaque = opaque(grass);
+    backgroundTexture.setRepeated(true);
+    const auto side = static_cast<int>(settings::fieldSize);
+    background.setTextureRect(sf::IntRect(0, 0, side, side));
+    background.setTexture(&backgroundTexture, false);
+}
+
+void AiSimApp::setup()
+{
+    if (options.seed)
+    {
+        seedRandom(*options.seed);
+    }
+    else
+    {
+        console << "Seed: " << std::flush;
+        seedRandom(readSeed(seedInput));
+    }
+
+    auto newWorld = std::make_unique<RandomWorld>();
+    // A program with a window: the images can be real textures.
+    newWorld->withTextures = true;
+    world = newWorld.get();
+
+    // Ends the prompt's line.
+    if (!options.seed)
+        console << std::endl;
+    printCommands(console);
+
+    // A later start tick opens the window only once it is reached, so it
+    // never stands unanswered meanwhile.
+    const bool startLater = options.startTick > 0;
+    if (!startLater)
+        openWindow();
+
+    simulator.setWorld(std::move(newWorld));
+    printWorldSummary(*world, console);
+
+    if (startLater)
+    {
+        ProgressBar bar(progress ? *progress : console, progress != nullptr, options.startTick);
+        fastForward(simulator, options.startTick, history, [&bar](std::uint32_t done) { bar.update(done); });
+        bar.clear();
+        openWindow();
+    }
+    simulator.showStatus = options.showStatus;
+}
+
+void AiSimApp::openWindow()
+{
+    window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
+    window.setFramerateLimit(130);
+
+    viewManager.attach(window);
+}
+
+bool AiSimApp::update()
+{
+    bool result = true;
+    sf::Event event;
+    while (window.pollEvent(event))
+    {
+        if (event.type == sf::Event::Closed)
+        {
+            window.close();
+            return false;
+        }
+        result = handleKeyRelease(event, window, simulator);
+        guiEventManager.handleEvent(event, window);
+        statusStale = true;
+    }
+
+    simulator.update();
+    const sf::Time now = simulator.clock.now();
+    history.record(simulator);
+    meter.record(simulator.tickCount, now);
+
+    if (frameClock.getElapsedTime().asMilliseconds() <= 17)
+        return result;
+    drawFrame(now);
+    frameClock.restart();
+    return result;
+}
+
+void AiSimApp::drawFrame(sf::Time now)
+{
+    window.clear(sf::Color(211, 211, 211, 255));
+    window.setView(viewManager.view);
+    painter.setGround(showBackground ? &background : nullptr, backgroundOpaque);
+    painter.paint(simulator, window, sf::RenderStates::Default);
+    if (simulator.showStatus)
+        drawStatus(now);
+    window.display();
+}
+
+void AiSimApp::drawStatus(sf::Time now)
+{
+    if (!panel)
+    {
+        panel = std::make_unique<StatusPanel>(console);
+        statusStale = true;
+    }
+    // Reading the status walks every ant: only when the panel would show a
+    // change.
+    if (statusStale || panel->refreshDue(now))
+    {
+        status.read(simulator);
+        status.reachedTicksPerSecond = static_cast<std::uint32_t>(meter.ticksPerSecond() + 0.5);
+        panel->update(status, history, now);
+        statusStale = false;
+    }
+    window.draw(*panel);
+}
+
+void AiSimApp::shutdown()
+{
+}
+
+bool AiSimApp::handleKeyRelease(const sf::Event& event, sf::RenderWindow& targetWindow, Simulator& sim)
+{
+    if (event.type != sf::Event::KeyReleased)
+        return true;
+    switch (event.key.code)
+    {
+    case sf::Keyboard::Space:
+        if (sim.isRunning())
+            sim.pause();
+        else
+            sim.unpause();
+        break;
+    case sf::Keyboard::Equal:
+    case sf::Keyboard::Add:
+        sim.increaseSpeed();
+        break;
+    case sf::Keyboard::Dash:
+    case sf::Keyboard::Subtract:
+        sim.decreaseSpeed();
+        break;
+    case sf::Keyboard::Num1:
+        sim.toggleNavGraph();
+        break;
+    case sf::Keyboard::Num2:
+        sim.togglePheromones();
+        break;
+    case sf::Keyboard::Num3:
+        sim.toggleAntPaths();
+        break;
+    case sf::Keyboard::Num4:
+        sim.toggleDeadAnts();
+        break;
+    case sf::Keyboard::Num5:
+        showBackground = !showBackground;
+        break;
+    // Not in the command list, which stays as it always was.
+    case sf::Keyboard::H:
+        sim.toggleStatus();
+        break;
+    case sf::Keyboard::Slash:
+        printCommands(console);
+        break;
+    case sf::Keyboard::Escape:
+        targetWindow.close();
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
+} // namespace orvik

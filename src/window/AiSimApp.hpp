@@ -1,0 +1,86 @@
+#ifndef ORVIK_AI_SIM_APP_HPP
+#define ORVIK_AI_SIM_APP_HPP
+
+#include "gui/GuiEventManager.hpp"
+#include "gui/ViewManager.hpp"
+#include "render/SimulatorPainter.hpp"
+#include "render/StatusPanel.hpp"
+#include "sim/ColonyHistory.hpp"
+#include "sim/ColonyStatus.hpp"
+#include "sim/TickRateMeter.hpp"
+#include "sim/Simulator.hpp"
+#include "window/App.hpp"
+#include "window/WindowOptions.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Clock.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace orvik
+{
+// The interactive program: one window on the world, the seed prompt, event
+// routing, ticks at the chosen speed and frames paced at about 55 per second.
+//
+// Member order matters: the event manager must outlive the simulator, whose
+// ants unregister from it when the world goes; the window goes last.
+class AiSimApp : public App
+{
+public:
+    // `seedInput` is where the seed is read from (standard input in the
+    // program); everything the program prints goes to `console`.
+    explicit AiSimApp(std::istream& seedInput, std::ostream& console = std::cout);
+
+    void setup() override;
+    bool update() override;
+    void shutdown() override;
+
+    // One whole frame as the window shows it: background, world, overlays,
+    // the panel when shown (its clock reads `now`), then the display.
+    void drawFrame(sf::Time now);
+
+    bool handleKeyRelease(const sf::Event& event, sf::RenderWindow& targetWindow, Simulator& targetSimulator);
+
+    sf::RenderWindow window;
+    GuiEventManager guiEventManager;
+    Simulator simulator;
+    // Draws the simulator's frames; it goes before the simulator.
+    SimulatorPainter painter;
+    ViewManager viewManager;
+    sf::Texture backgroundTexture;
+    sf::RectangleShape background;
+    // Loaded, and every pixel of it opaque.
+    bool backgroundOpaque = false;
+    bool showBackground = true;
+    sf::Clock frameClock;
+    World* world = nullptr;
+    // Set before setup: the command line's seed, start tick and panel.
+    WindowOptions options;
+    // Where the progress of a later start tick is shown (a terminal); none when null.
+    std::ostream* progress = nullptr;
+    // The colony's course for the status panel, recorded from the first tick
+    // whether the panel is shown or not.
+    ColonyHistory history;
+    TickRateMeter meter;
+    ColonyStatus status;
+    // Made when first shown, so a run that never shows it loads no font
+    // and prints nothing about one.
+    std::unique_ptr<StatusPanel> panel;
+
+private:
+    void openWindow();
+    void drawStatus(sf::Time now);
+
+    // An event may have paused, changed the speed or selected ants since the
+    // panel last read the simulator.
+    bool statusStale = true;
+
+    std::istream& seedInput;
+    std::ostream& console;
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,60 @@
+#include "window/WindowOptions.hpp"
+
+#include "common/SeedInput.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace orvik
+{
+WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostream& out, std::ostream& err)
+{
+    WindowOptions options;
+    CLI::App app("Shows an ant colony growing from a seed in a window. Without options it asks for the seed.",
+                 "tessary");
+    app.set_version_flag("--version", std::string("tessary ") + TESSARY_VERSION);
+
+    const CLI::Validator seedNumber(
+        [](std::string& text) {
+            return seedFromText(text) ? std::string() : "not a number: '" + text + "'";
+        },
+        "");
+    std::string seedText;
+    app.add_option("--seed", seedText,
+                   "seed of the world instead of the prompt; any whole number, taken modulo 2^32")
+        ->type_name("SEED")
+        ->check(seedNumber);
+    app.add_option("--start-tick", options.startTick,
+                   "run this many ticks before the window opens, which then shows that tick")
+        ->type_name("TICKS");
+    app.add_flag("--status", options.showStatus, "start with the status panel shown (key H shows and hides it)");
+
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::CallForHelp&)
+    {
+        out << app.help() << std::flush;
+        options.exitStatus = 0;
+        return options;
+    }
+    catch (const CLI::CallForVersion& version)
+    {
+        out << version.what() << std::endl;
+        options.exitStatus = 0;
+        return options;
+    }
+    catch (const CLI::ParseError& error)
+    {
+        // One line, whatever the library would add.
+        err << "tessary: " << error.what() << std::endl;
+        options.exitStatus = 2;
+        return options;
+    }
+    if (app.count("--seed") > 0)
+        options.seed = seedFromText(seedText);
+    return options;
+}
+} // namespace orvik

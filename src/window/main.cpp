@@ -1,0 +1,37 @@
+#include "output/HeapPolicy.hpp"
+#include "window/AiSimApp.hpp"
+#include "window/DisplayCheck.hpp"
+#include "window/WindowOptions.hpp"
+#include "world/ImageFolder.hpp"
+
+#include <unistd.h>
+
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+    // Help, version and a bad command line need no display.
+    const orvik::WindowOptions options = orvik::WindowOptions::parse(argc, argv, std::cout, std::cerr);
+    if (options.exitStatus)
+        return *options.exitStatus;
+    orvik::HeapPolicy::useLargePages();
+    // Before anything touches the graphics library, which needs the display.
+    const orvik::DisplayCheck display;
+    if (!display.problem().empty())
+    {
+        std::cerr << display.problem() << std::endl;
+        return 1;
+    }
+    if (!orvik::ImageFolder::chooseStandard())
+        std::cout << orvik::ImageFolder::notFoundLine() << std::endl;
+    bool succeeded = false;
+    {
+        orvik::AiSimApp app(std::cin);
+        app.options = options;
+        if (isatty(STDERR_FILENO) == 1)
+            app.progress = &std::cerr;
+        succeeded = orvik::run(app);
+    }
+    // A reported exception is a failure, not a success.
+    return succeeded ? 0 : 1;
+}

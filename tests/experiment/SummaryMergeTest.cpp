@@ -1,0 +1,149 @@
+#include "experiment/SeedSummary.hpp"
+#include "experiment/SummaryMerge.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace orvik;
+
+namespace
+{
+SeedList seedList(const std::string& text)
+{
+    SeedList list;
+    EXPECT_EQ(SeedList::parse(text, list), "");
+    return list;
+}
+
+// A plausible row for each seed, with one failed seed among them.
+std::string summaryRow(std::uint32_t seed, std::uint32_t ticks = 600, std::uint32_t every = 200)
+{
+    ColonySnapshot start;
+    start.ants = start.live = 30 + seed % 31;
+    start.piles = 5 + seed % 11;
+    start.pileFood = 1000 + seed;
+    if (seed == 6)
+        return SeedSummary::failed(seed, ticks, every, "killed by SIGKILL", std::make_pair(seed % 30, 4u), start)
+            .csvRow();
+    ColonySnapshot end = start;
+    end.ticks = ticks;
+    end.ants += seed;
+    end.live = seed % 3 == 0 ? 0 : start.live + seed;
+    end.pileFood = seed % 2 == 0 ? 0 : 17;
+    return SeedSummary::of(seed, ticks, every, seed % 30, 4, {start, end}).csvRow();
+}
+
+std::string summaryFile(const SeedList& seeds)
+{
+    std::string text = std::string(SeedSummary::csvHeader()) + "\n";
+    for (std::uint64_t i = 0; i < seeds.size(); ++i)
+        text += summaryRow(seeds[i]) + "\n";
+    return text;
+}
+
+std::vector<SummaryMerge::Part> shardFiles(const SeedList& seeds, std::uint32_t count)
+{
+    std::vector<SummaryMerge::Part> parts;
+    for (std::uint32_t index = 0; index < count; ++index)
+    {
+        SeedShard shard;
+        shard.index = index;
+        shard.count = count;
+        parts.push_back({"part-" + std::to_string(index) + ".csv", summaryFile(seeds.slice(shard))});
+    }
+    return parts;
+}
+} // namespace
+
+TEST(SummaryMerge, ShardFilesJoinIntoTheOneMachineFile)
+{
+    const SeedList seeds = seedList("0..7,40,1000");
+    const std::string whole = summaryFile(seeds);
+    for (std::uint32_t count : {1u, 2u, 3u, 4u, 11u})
+    {
+        std::vector<SummaryMerge::Part> parts = shardFiles(seeds, count);
+        std::reverse(parts.begin(), parts.end()); // the order of the parts does not matter
+        std::string merged;
+        EXPECT_EQ(SummaryMerge::merge(seeds, parts, merged), "") << count;
+        EXPECT_EQ(merged, whole) << count << " shards";
+    }
+    // Parts need not be slices nor sorted: any split of the rows will do.
+    const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
+    auto rows = [](std::vector<std::uint32_t> list) {
+        std::string text;
+        for (std::uint32_t seed : list)
+            text += summaryRow(seed) + "\n";
+        return text;
+    };
+    std::string merged;
+    EXPECT_EQ(SummaryMerge::merge(seeds, {{"b.csv", header + rows({1000, 3, 0})}, {"a.csv", header + rows({7, 1, 2, 4, 5, 6, 40})}},
+                                  merged),
+              "");
+    EXPECT_EQ(merged, whole);
+}
+
+TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
+{
+    const SeedList seeds = seedList("0..7");
+    const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
+    auto parts = [&](std::vector<std::string> extraRows, std::size_t drop = 99) {
+        std::vector<SummaryMerge::Part> result = shardFiles(seeds, 3);
+        if (drop < result.size())
+            result.erase(result.begin() + static_cast<std::ptrdiff_t>(drop));
+        for (const std::string& row : extraRows)
+            result.back().text += row + "\n";
+        return result;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<SummaryMerge::Part> parts;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"overlap", parts({summaryRow(3)}), "seed 3 is in both part-0.csv and part-2.csv"},
+        {"twice in one part", parts({summaryRow(5)}), "seed 5 is twice in part-2.csv"},
+        {"a slice missing", parts({}, 1), "seed 1 is in no part (3 seeds of the list are missing)"},
+        {"one seed missing", {{"all.csv", header + summaryRow(0) + "\n" + summaryRow(1) + "\n" + summaryRow(2) + "\n" +
+                                              summaryRow(3) + "\n" + summaryRow(4) + "\n" + summaryRow(5) + "\n" +
+                                              summaryRow(7) + "\n"}},
+         "seed 6 is in no part"},
+        {"outside the list", parts({summaryRow(8)}), "part-2.csv has seed 8, which the seed list does not hold"},
+        {"no parts", {}, "seed 0 is in no part (8 seeds of the list are missing)"},
+        {"empty part", {{"empty.csv", ""}}, "empty.csv is empty, not an experiment summary"},
+        {"cut short", {{"cut.csv", header + summaryRow(0)}}, "cut.csv ends in the middle of a row: cut short?"},
+        {"another file", {{"colony.csv", "ticks,ants,live,store,piles,pile_food,carrying,meals,scented_edges\n0,1\n"}},
+         "colony.csv is not an experiment summary: its first line is not the summary header"},
+        {"a short row", {{"bad.csv", header + summaryRow(0) + "\n1,ok\n"}}, "bad.csv, line 3: not a summary row"},
+        {"a seed that is no seed", {{"bad.csv", header + "x" + summaryRow(0) + "\n"}}, "bad.csv, line 2: not a summary row"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string merged = "untouched";
+        const std::string problem = SummaryMerge::merge(seeds, c.parts, merged);
+        EXPECT_EQ(problem.rfind(c.message, 0), 0u) << c.what << ": " << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << c.what;
+        EXPECT_EQ(merged, "untouched") << c.what;
+    }
+
+    // Parts of different runs: the first row's run is the measure.
+    struct Run
+    {
+        std::uint32_t ticks, every;
+        const char* message;
+    };
+    for (const Run& run : {Run{700, 200, "later.csv has seed 4 run for 700 ticks every 200, first.csv for 600 ticks every 200"},
+                           Run{600, 300, "later.csv has seed 4 run for 600 ticks every 300, first.csv for 600 ticks every 200"}})
+    {
+        std::string first = header, later = header;
+        for (std::uint32_t seed = 0; seed < 4; ++seed)
+            first += summaryRow(seed) + "\n";
+        for (std::uint32_t seed = 4; seed < 8; ++seed)
+            later += summaryRow(seed, run.ticks, run.every) + "\n";
+        std::string merged;
+        EXPECT_EQ(SummaryMerge::merge(seeds, {{"first.csv", first}, {"later.csv", later}}, merged), run.message);
+    }
+}

@@ -1,0 +1,163 @@
+#include "window/AiSimApp.hpp"
+
+#include "output/Console.hpp"
+#include "support/ConsoleCapture.hpp"
+#include "support/SyntheticEvents.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvik;
+using orvik::fixtures::ConsoleCapture;
+
+namespace
+{
+// What the commands may change.
+struct CommandState
+{
+    bool running;
+    std::uint32_t ticksPerSecond;
+    bool navGraph;
+    bool pheromones;
+    bool antPaths;
+    bool deadAnts;
+    bool background;
+    bool status;
+
+    bool operator==(const CommandState& other) const
+    {
+        return running == other.running && ticksPerSecond == other.ticksPerSecond && navGraph == other.navGraph &&
+               pheromones == other.pheromones && antPaths == other.antPaths && deadAnts == other.deadAnts &&
+               background == other.background && status == other.status;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const CommandState& s)
+{
+    return out << "{running " << s.running << ", tps " << s.ticksPerSecond << ", nav " << s.navGraph << ", pher "
+               << s.pheromones << ", paths " << s.antPaths << ", dead " << s.deadAnts << ", bg " << s.background
+               << ", status " << s.status << "}";
+}
+
+std::string commandList()
+{
+    ConsoleCapture out;
+    printCommands(out);
+    return out.take();
+}
+
+class KeyCommands : public testing::Test
+{
+protected:
+    KeyCommands() : seedInput("42\n"), app(seedInput, console)
+    {
+        app.setup();
+        console.take();
+    }
+
+    CommandState state() const
+    {
+        const Simulator& sim = app.simulator;
+        return {sim.isRunning(),  sim.ticksPerSecond, sim.showNavGraph,  sim.showPheromones,
+                sim.showAntPaths, sim.showDeadAnts,   app.showBackground, sim.showStatus};
+    }
+
+    bool send(const sf::Event& event) { return app.handleKeyRelease(event, app.window, app.simulator); }
+
+    std::istringstream seedInput;
+    ConsoleCapture console;
+    AiSimApp app;
+};
+} // namespace
+
+TEST_F(KeyCommands, EachReleasedKeyRunsItsCommandAndPrintsItsLine)
+{
+    using Change = std::function<void(CommandState&)>;
+    struct Step
+    {
+        sf::Keyboard::Key code;
+        bool shift;
+        std::string line;
+        Change change;
+    };
+    const Change none = [](CommandState&) {};
+    const std::vector<Step> steps = {
+        {sf::Keyboard::Space, false, "Simulator: paused\n", [](CommandState& s) { s.running = false; }},
+        {sf::Keyboard::Space, false, "Simulator: unpaused\n", [](CommandState& s) { s.running = true; }},
+        {sf::Keyboard::Equal, false, "Simulator: speed increased (70)\n", [](CommandState& s) { s.ticksPerSecond = 70; }},
+        {sf::Keyboard::Add, false, "Simulator: speed increased (80)\n", [](CommandState& s) { s.ticksPerSecond = 80; }},
+        {sf::Keyboard::Equal, true, "Simulator: speed increased (90)\n", [](CommandState& s) { s.ticksPerSecond = 90; }},
+        {sf::Keyboard::Dash, false, "Simulator: speed decreased (80)\n", [](CommandState& s) { s.ticksPerSecond = 80; }},
+        {sf::Keyboard::Subtract, false, "Simulator: speed decreased (70)\n",
+         [](CommandState& s) { s.ticksPerSecond = 70; }},
+        {sf::Keyboard::Num1, false, "Simulator: show nav graph\n", [](CommandState& s) { s.navGraph = true; }},
+        {sf::Keyboard::Num2, false, "Simulator: show pheromones\n", [](CommandState& s) { s.pheromones = true; }},
+        {sf::Keyboard::Num3, false, "Simulator: show ants paths\n", [](CommandState& s) { s.antPaths = true; }},
+        {sf::Keyboard::Num4, false, "Simulator: hide dead ants\n", [](CommandState& s) { s.deadAnts = false; }},
+        {sf::Keyboard::Num5, false, "", [](CommandState& s) { s.background = false; }},
+        {sf::Keyboard::Num1, false, "Simulator: hide nav graph\n", [](CommandState& s) { s.navGraph = false; }},
+        {sf::Keyboard::Num2, false, "Simulator: hide pheromones\n", [](CommandState& s) { s.pheromones = false; }},
+        {sf::Keyboard::Num3, false, "Simulator: hide ant paths\n", [](CommandState& s) { s.antPaths = false; }},
+        {sf::Keyboard::Num4, false, "Simulator: show dead ants\n", [](CommandState& s) { s.deadAnts = true; }},
+        {sf::Keyboard::Num5, false, "", [](CommandState& s) { s.background = true; }},
+        // A later addition to the keys: not in the command list.
+        {sf::Keyboard::H, false, "Simulator: show status\n", [](CommandState& s) { s.status = true; }},
+        {sf::Keyboard::H, true, "Simulator: hide status\n", [](CommandState& s) { s.status = false; }},
+        {sf::Keyboard::Slash, false, commandList(), none},
+        {sf::Keyboard::Slash, true, commandList(), none},
+        // Keypad digits, letters and other keys are not commands.
+        {sf::Keyboard::Numpad1, false, "", none},
+        {sf::Keyboard::Numpad2, false, "", none},
+        {sf::Keyboard::Numpad3, false, "", none},
+        {sf::Keyboard::Numpad4, false, "", none},
+        {sf::Keyboard::Numpad5, false, "", none},
+        {sf::Keyboard::A, false, "", none},
+        {sf::Keyboard::P, false, "", none},
+        {sf::Keyboard::Q, true, "", none},
+        {sf::Keyboard::Return, false, "", none},
+        {sf::Keyboard::Period, false, "", none},
+    };
+
+    CommandState expected = state();
+    ASSERT_EQ(expected, (CommandState{true, 60, false, false, false, true, true, false}));
+    ConsoleCapture& out = console;
+    out.take();
+    for (const Step& step : steps)
+    {
+        EXPECT_TRUE(send(events::keyRelease(step.code, step.shift))) << step.code;
+        step.change(expected);
+        EXPECT_EQ(out.take(), step.line) << step.code;
+        EXPECT_EQ(state(), expected) << step.code;
+    }
+    EXPECT_TRUE(app.window.isOpen());
+}
+
+TEST_F(KeyCommands, OnlyKeyReleasesAreCommands)
+{
+    const sf::Event events[] = {events::keyPress(sf::Keyboard::Space), events::keyPress(sf::Keyboard::Escape),
+                                events::keyPress(sf::Keyboard::Num1), events::release(10, 10),
+                                events::wheel(1, 10, 10)};
+
+    const CommandState before = state();
+    ConsoleCapture& out = console;
+    out.take();
+    for (const sf::Event& event : events)
+        EXPECT_TRUE(send(event)) << event.type;
+    EXPECT_EQ(out.take(), "");
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(app.window.isOpen());
+}
+
+TEST_F(KeyCommands, EscapeClosesTheWindowAndEndsTheLoop)
+{
+    ASSERT_TRUE(app.window.isOpen());
+    ConsoleCapture& out = console;
+    out.take();
+    EXPECT_FALSE(send(events::keyRelease(sf::Keyboard::Escape)));
+    EXPECT_FALSE(app.window.isOpen());
+    EXPECT_EQ(out.take(), "");
+}

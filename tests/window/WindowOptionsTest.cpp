@@ -1,0 +1,118 @@
+#include "window/WindowOptions.hpp"
+
+#include "support/ConsoleCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace orvik;
+using orvik::fixtures::ConsoleCapture;
+
+namespace
+{
+struct Parsed
+{
+    WindowOptions options;
+    std::string out;
+    std::string err;
+};
+
+Parsed parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "tessary");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    ConsoleCapture out;
+    ConsoleCapture err;
+    Parsed parsed;
+    parsed.options = WindowOptions::parse(static_cast<int>(argv.size()), argv.data(), out, err);
+    parsed.out = out.take();
+    parsed.err = err.take();
+    return parsed;
+}
+} // namespace
+
+TEST(WindowOptions, WithoutArgumentsThePromptAndTickZeroStay)
+{
+    const Parsed parsed = parse({});
+    EXPECT_FALSE(parsed.options.exitStatus);
+    EXPECT_FALSE(parsed.options.seed);
+    EXPECT_EQ(parsed.options.startTick, 0u);
+    EXPECT_FALSE(parsed.options.showStatus);
+    EXPECT_EQ(parsed.out + parsed.err, "");
+}
+
+TEST(WindowOptions, ValidOptionsAreTaken)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::optional<std::uint32_t> seed;
+        std::uint32_t startTick;
+        bool showStatus;
+    };
+    const std::vector<Case> cases = {
+        {{"--seed", "42"}, 42u, 0, false},
+        {{"--seed=42"}, 42u, 0, false},
+        {{"--seed", "0"}, 0u, 0, false},
+        // As typed at the prompt: modulo 2^32, signs and any length.
+        {{"--seed", "-1"}, 4294967295u, 0, false},
+        {{"--seed", "4294967296"}, 0u, 0, false},
+        {{"--seed", "18446744073709551658"}, 42u, 0, false},
+        {{"--start-tick", "600"}, std::nullopt, 600, false},
+        {{"--start-tick", "4294967295"}, std::nullopt, 4294967295u, false},
+        {{"--status"}, std::nullopt, 0, true},
+        {{"--status", "--start-tick", "20000", "--seed", "7"}, 7u, 20000, true},
+    };
+    for (const Case& c : cases)
+    {
+        const Parsed parsed = parse(c.args);
+        const std::string name = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_FALSE(parsed.options.exitStatus) << name << ": " << parsed.err;
+        EXPECT_EQ(parsed.options.seed, c.seed) << name;
+        EXPECT_EQ(parsed.options.startTick, c.startTick) << name;
+        EXPECT_EQ(parsed.options.showStatus, c.showStatus) << name;
+        EXPECT_EQ(parsed.out + parsed.err, "") << name;
+    }
+}
+
+TEST(WindowOptions, BadCommandLinesGetOneLineAndStatusTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--seed", "banana"}, {"--seed", "12abc"}, {"--seed", ""},          {"--seed", "-"},
+        {"--seed"},           {"--start-tick", "-1"}, {"--start-tick", "x"}, {"--start-tick", "4294967296"},
+        {"--start-tick"},     {"--fast"},             {"42"},
+    };
+    for (const std::vector<std::string>& args : cases)
+    {
+        const Parsed parsed = parse(args);
+        std::string name;
+        for (const std::string& arg : args)
+            name += arg + " ";
+        EXPECT_EQ(parsed.options.exitStatus, 2) << name;
+        EXPECT_EQ(parsed.out, "") << name;
+        ASSERT_FALSE(parsed.err.empty()) << name;
+        EXPECT_EQ(parsed.err.rfind("tessary: ", 0), 0u) << name << parsed.err;
+        EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << name << parsed.err;
+    }
+}
+
+TEST(WindowOptions, HelpAndVersionAnswerAndEnd)
+{
+    const Parsed version = parse({"--version"});
+    EXPECT_EQ(version.options.exitStatus, 0);
+    EXPECT_EQ(version.out, "tessary 0.2.0\n");
+    EXPECT_EQ(version.err, "");
+
+    for (const char* flag : {"--help", "-h"})
+    {
+        const Parsed help = parse({"--seed", "42", flag});
+        EXPECT_EQ(help.options.exitStatus, 0) << flag;
+        EXPECT_EQ(help.err, "") << flag;
+        for (const char* option : {"--seed", "--start-tick", "--status", "--version"})
+            EXPECT_NE(help.out.find(option), std::string::npos) << flag << " does not mention " << option;
+    }
+}
