@@ -9,7 +9,7 @@ namespace orvik
 namespace
 {
 constexpr std::size_t summaryColumns = 17;
-constexpr std::size_t ticksColumn = 7, everyColumn = 8;
+constexpr std::size_t statusColumn = 1, ticksColumn = 7, everyColumn = 8;
 
 struct Row
 {
@@ -31,6 +31,23 @@ std::vector<std::string_view> split(std::string_view row)
     }
 }
 
+// Appends one line of `in`, its newline included, to `text`; false when the
+// line is longer than `limit` characters. A last line without a newline is
+// appended as it is.
+bool readLine(std::streambuf& in, std::size_t limit, std::string& text)
+{
+    for (std::size_t length = 0; length <= limit; ++length)
+    {
+        const std::streambuf::int_type c = in.sbumpc();
+        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof()))
+            return true;
+        text += std::streambuf::traits_type::to_char_type(c);
+        if (text.back() == '\n')
+            return true;
+    }
+    return false;
+}
+
 bool parseSeed(std::string_view text, std::uint32_t& seed)
 {
     if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string_view::npos)
@@ -44,6 +61,58 @@ bool parseSeed(std::string_view text, std::uint32_t& seed)
     return true;
 }
 } // namespace
+
+std::string SummaryMerge::read(std::istream& in, std::uint64_t maxRows, Part& part)
+{
+    std::streambuf& buffer = *in.rdbuf();
+    const std::string header = SeedSummary::csvHeader();
+    part.text.clear();
+    // The header is checked before anything else is read.
+    if (!readLine(buffer, header.size() + 1, part.text))
+        return part.name + " is not an experiment summary: its first line is not the summary header";
+    if (part.text.empty())
+        return part.name + " is empty, not an experiment summary";
+    if (part.text.compare(0, header.size(), header) != 0 || part.text.size() > header.size() + 1)
+        return part.name + " is not an experiment summary: its first line is not the summary header";
+    for (std::uint64_t line = 2;; ++line)
+    {
+        const std::size_t before = part.text.size();
+        if (!readLine(buffer, longestLine, part.text))
+            return part.name + ", line " + std::to_string(line) + ": longer than any summary row";
+        if (part.text.size() == before)
+            return {};
+        if (line - 1 > maxRows)
+            return part.name + " holds more rows than the seed list has seeds";
+    }
+}
+
+std::string SummaryMerge::rowsNotOk(const std::vector<Part>& parts)
+{
+    std::uint64_t notOk = 0;
+    std::string holders;
+    for (const Part& part : parts)
+    {
+        std::string_view text = part.text;
+        text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
+        bool holds = false;
+        while (!text.empty())
+        {
+            const std::size_t end = text.find('\n');
+            const std::vector<std::string_view> fields = split(text.substr(0, end));
+            text.remove_prefix(std::min(text.size(), end + 1));
+            if (fields.size() > statusColumn && fields[statusColumn] != "ok")
+            {
+                ++notOk;
+                holds = true;
+            }
+        }
+        if (holds)
+            holders += (holders.empty() ? "" : ", ") + part.name;
+    }
+    if (notOk == 0)
+        return {};
+    return std::to_string(notOk) + (notOk == 1 ? " row is" : " rows are") + " not ok, in " + holders;
+}
 
 std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& parts, std::string& merged)
 {

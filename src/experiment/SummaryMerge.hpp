@@ -3,6 +3,8 @@
 
 #include "experiment/SeedList.hpp"
 
+#include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,20 @@ public:
         std::string text;
     };
 
+    // No summary row comes near this many characters; a longer line is not one.
+    static constexpr std::size_t longestLine = 4096;
+
+    // Reads a part from `in` into `part.text`, the header first, every line
+    // bounded and at most `maxRows` rows, so that an endless or odd file is
+    // refused at once instead of read to the end. Returns an empty string or
+    // the reason.
+    static std::string read(std::istream& in, std::uint64_t maxRows, Part& part);
     // Fills `merged` and returns an empty string, or returns the reason and
     // leaves `merged` alone.
     static std::string merge(const SeedList& seeds, const std::vector<Part>& parts, std::string& merged);
+    // Of parts that merge: how many rows say anything but `ok` and which
+    // parts hold them, or an empty string when every row is `ok`.
+    static std::string rowsNotOk(const std::vector<Part>& parts);
 };
 } // namespace orvik
 

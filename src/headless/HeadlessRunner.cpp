@@ -169,17 +169,31 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
 int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
 {
     std::vector<SummaryMerge::Part> parts;
-    for (const std::string& name : options.mergeParts)
+    for (std::size_t i = 0; i < options.mergeParts.size(); ++i)
     {
+        const std::string& name = options.mergeParts[i];
         if (sameFile(name, options.mergeOutput))
             return usageError("merge: the merged file '" + options.mergeOutput + "' is also the part '" + name + "'",
                               false);
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameFile(name, options.mergeParts[j]))
+                return usageError("merge: the part '" + name + "' is named twice" +
+                                      (name == options.mergeParts[j] ? "" : " (as '" + options.mergeParts[j] + "')"),
+                                  false);
+        std::error_code error;
+        if (std::filesystem::is_directory(name, error))
+            return usageError("merge: the part '" + name + "' is a directory, not a summary", false);
         std::ifstream file(name, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        if (!file || file.bad())
+        if (!file)
             return usageError("merge: cannot read '" + name + "'", false);
-        parts.push_back({name, text.str()});
+        SummaryMerge::Part part{name, {}};
+        // Bounded reading: a part can hold at most every seed once.
+        const std::string refusal = SummaryMerge::read(file, options.seeds.size(), part);
+        if (!refusal.empty())
+            return usageError("merge: " + refusal, false);
+        if (file.bad())
+            return usageError("merge: cannot read '" + name + "'", false);
+        parts.push_back(std::move(part));
     }
     std::string merged;
     const std::string refusal = SummaryMerge::merge(options.seeds, parts, merged);
@@ -194,6 +208,10 @@ int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
         problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
     if (problem.empty())
         problem = output.keep(false);
+    // The merged file is complete either way; rows that are not `ok` still fail the merge.
+    if (problem.empty())
+        if (const std::string notOk = SummaryMerge::rowsNotOk(parts); !notOk.empty())
+            problem = "merge: " + notOk;
     if (!problem.empty())
     {
         err << programName << ": " << problem << std::endl;

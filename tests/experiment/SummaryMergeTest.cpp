@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <istream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -146,4 +149,93 @@ TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
         std::string merged;
         EXPECT_EQ(SummaryMerge::merge(seeds, {{"first.csv", first}, {"later.csv", later}}, merged), run.message);
     }
+}
+
+namespace
+{
+// A stream that never ends, as /dev/zero or an endless pipe: `fill` forever.
+class EndlessBuffer : public std::streambuf
+{
+public:
+    EndlessBuffer(std::string start, char fill) : start(std::move(start)), fill(fill) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (next < start.size())
+        {
+            block.assign(start, next, std::string::npos);
+            next = start.size();
+        }
+        else
+        {
+            block.assign(4096, fill);
+        }
+        ++blocks;
+        setg(block.data(), block.data(), block.data() + block.size());
+        return traits_type::to_int_type(block.front());
+    }
+
+public:
+    std::size_t blocks = 0;
+
+private:
+    std::string start;
+    char fill;
+    std::string block;
+    std::size_t next = 0;
+};
+} // namespace
+
+// A part is read header first and line by line within bounds: an endless or
+// odd file is refused after a few kilobytes, not read to the end.
+TEST(SummaryMerge, ReadingRefusesEndlessAndOddPartsAtOnce)
+{
+    const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
+    struct Case
+    {
+        const char* what;
+        std::string start;
+        char fill;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"zeros", "", '\0', "p.csv is not an experiment summary: its first line is not the summary header"},
+        {"a header that goes on", header.substr(0, header.size() - 1), 'x',
+         "p.csv is not an experiment summary: its first line is not the summary header"},
+        {"an endless row", header + summaryRow(0) + "\n", '7', "p.csv, line 3: longer than any summary row"},
+        {"endless rows", header, '\n', "p.csv holds more rows than the seed list has seeds"},
+    };
+    for (const Case& c : cases)
+    {
+        EndlessBuffer buffer(c.start, c.fill);
+        std::istream in(&buffer);
+        SummaryMerge::Part part{"p.csv", {}};
+        EXPECT_EQ(SummaryMerge::read(in, 4, part), c.message) << c.what;
+        EXPECT_LT(buffer.blocks, 5u) << c.what;
+    }
+
+    // A whole part reads as it is; an empty one is named as such.
+    const SeedList seeds = seedList("0..4");
+    std::istringstream whole(summaryFile(seeds));
+    SummaryMerge::Part part{"p.csv", {}};
+    EXPECT_EQ(SummaryMerge::read(whole, seeds.size(), part), "");
+    EXPECT_EQ(part.text, summaryFile(seeds));
+    std::istringstream empty("");
+    EXPECT_EQ(SummaryMerge::read(empty, 5, part), "p.csv is empty, not an experiment summary");
+}
+
+// Parts whose rows are not all `ok` merge, and the merge says how many and where.
+TEST(SummaryMerge, CountsRowsThatAreNotOkAndNamesTheirParts)
+{
+    const SeedList seeds = seedList("0..11");
+    const std::vector<SummaryMerge::Part> parts = shardFiles(seeds, 3); // seed 6 was killed: part-0
+    EXPECT_EQ(SummaryMerge::rowsNotOk(parts), "1 row is not ok, in part-0.csv");
+    std::vector<SummaryMerge::Part> stopped = parts;
+    const std::string okRow = summaryRow(4);
+    std::string stoppedRow = okRow;
+    stoppedRow.replace(stoppedRow.find(",ok,"), 4, ",stopped,");
+    stopped[1].text.replace(stopped[1].text.find(okRow), okRow.size(), stoppedRow);
+    EXPECT_EQ(SummaryMerge::rowsNotOk(stopped), "2 rows are not ok, in part-0.csv, part-1.csv");
+    EXPECT_EQ(SummaryMerge::rowsNotOk(shardFiles(seedList("0..5"), 2)), "");
 }

@@ -1,4 +1,5 @@
 #include "agents/Ant.hpp"
+#include "experiment/SeedSummary.hpp"
 #include "headless/HeadlessRunner.hpp"
 #include "output/ChartFrame.hpp"
 #include "output/SvgPlot.hpp"
@@ -512,3 +513,49 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
     }
 }
 #endif
+
+// What merge does with parts a user may hand it by mistake: each refusal is
+// one line and status 2 before anything is written, and parts that merge but
+// hold rows that are not `ok` give the merged file with status 1 and a line
+// that says where they are.
+TEST_F(HeadlessRunnerFiles, MergeSaysWhatIsWrongWithItsParts)
+{
+    const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
+    ColonySnapshot start;
+    start.ants = start.live = 40;
+    const std::string okRow = SeedSummary::of(0, 600, 200, 1, 2, {start, start}).csvRow() + "\n";
+    const std::string stoppedRow =
+        SeedSummary::failed(1, 600, 200, "stopped", std::make_pair(1u, 2u), start).csvRow() + "\n";
+    const fs::path good = dir / "part-0.csv";
+    const fs::path stopped = dir / "part-1.csv";
+    std::ofstream(good) << header << okRow;
+    std::ofstream(stopped) << header << stoppedRow;
+    fs::create_directory(dir / "folder.csv");
+    const std::string out = (dir / "merged.csv").string();
+
+    struct Case
+    {
+        std::vector<std::string> parts;
+        std::string message;
+    };
+    const Case refused[] = {
+        {{"/dev/zero"}, "/dev/zero is not an experiment summary: its first line is not the summary header"},
+        {{good.string(), good.string()}, "the part '" + good.string() + "' is named twice"},
+        {{good.string(), (dir / "folder.csv").string()},
+         "the part '" + (dir / "folder.csv").string() + "' is a directory, not a summary"},
+    };
+    for (const Case& c : refused)
+    {
+        std::vector<std::string> args = {"merge", "--seeds", "0..1", out};
+        args.insert(args.end(), c.parts.begin(), c.parts.end());
+        const RunResult run = runInProcess(args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err, "tessary-headless: merge: " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(out)) << c.message;
+    }
+
+    const RunResult notOk = runInProcess({"merge", "--seeds", "0..1", out, stopped.string(), good.string()});
+    EXPECT_EQ(notOk.status, 1);
+    EXPECT_EQ(notOk.err, "tessary-headless: merge: 1 row is not ok, in " + stopped.string() + "\n");
+    EXPECT_EQ(readFile(out), header + okRow + stoppedRow);
+}
