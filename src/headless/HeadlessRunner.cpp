@@ -127,6 +127,13 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         return usageError(problem, true);
     if (options.merge)
         return mergeSummaries(options);
+    if (!ImageFolder::exists())
+    {
+        // Every worker would fail on every seed: an experiment ends here.
+        err << programName << ": " << ImageFolder::notFoundLine() << std::endl;
+        if (options.experiment)
+            return runFailed;
+    }
 
     const std::string clash = clashingOutputs(options);
     if (!clash.empty())

@@ -16,13 +16,11 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Plain C++ streams are enough here; no need to keep them in step with stdio.
     std::ios::sync_with_stdio(false);
-    const bool foundImages = orvik::ImageFolder::chooseStandard();
-    // An experiment starts this program again, once per seed, as its worker;
-    // the experiment itself has said whether the images were found.
+    // Only runs that tick read images: the runner says when there are none.
+    orvik::ImageFolder::chooseStandard();
+    // An experiment starts this program again, once per seed, as its worker.
     if (!args.empty() && args[0] == orvik::SeedWorker::modeArgument)
         return orvik::SeedWorker::main(args, std::cout, std::cerr);
-    if (!foundImages)
-        std::cerr << "tessary-headless: " << orvik::ImageFolder::notFoundLine() << '\n';
     // A closed pipe must show as a failed write that the runner reports, not
     // as a silent end by SIGPIPE.
     signal(SIGPIPE, SIG_IGN);

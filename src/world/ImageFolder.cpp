@@ -45,6 +45,12 @@ bool ImageFolder::chooseStandard()
     return choose(standardFolders());
 }
 
+bool ImageFolder::exists()
+{
+    std::error_code error;
+    return fs::is_directory(chosenFolder, error);
+}
+
 std::string ImageFolder::notFoundLine()
 {
     std::string line = "No image folder found; tried ";

@@ -30,6 +30,9 @@ public:
     static bool choose(const std::vector<std::string>& folders);
     static bool chooseStandard();
 
+    // Whether the chosen folder exists now.
+    static bool exists();
+
     // The one line saying that none of the folders last tried exists.
     static std::string notFoundLine();
 

@@ -355,6 +355,32 @@ TEST_F(HeadlessRunnerFiles, ProgramRunsWithoutADisplay)
     EXPECT_EQ(errLines.front(), "tessary-headless: No image folder found; tried res/ and " + installed);
     EXPECT_NE(noImages.err.find("Unable to load rock file: res/rock - stylized.png"), std::string::npos)
         << noImages.err;
+
+    // Only what ticks looks for images; an experiment without them ends before
+    // any worker starts, with the one line.
+    const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
+    ColonySnapshot start;
+    start.ants = start.live = 40;
+    std::ofstream(dir / "part.csv") << header << SeedSummary::of(0, 600, 200, 1, 2, {start, start}).csvRow() << "\n";
+    struct Case
+    {
+        const char* arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--help", 0, ""},
+        {"--version", 0, ""},
+        {"merge --seeds 0 merged.csv part.csv", 0, ""},
+        {"--seeds 0..199 --ticks 20000 --quiet --summary s.csv", 1, errLines.front() + "\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const RunResult result = runProgram(c.arguments, dir, dir / "err.txt");
+        EXPECT_EQ(result.status, c.status) << c.arguments;
+        EXPECT_EQ(result.err, c.err) << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir / "s.csv"));
 }
 
 namespace
