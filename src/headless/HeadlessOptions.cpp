@@ -89,6 +89,18 @@ std::vector<std::string> joinValues(const std::vector<std::string>& args)
     return joined;
 }
 
+// The value option given an empty value (`--csv ''` or `--csv=`), or an empty
+// string. Named before parsing: the library would take the next argument for
+// the value and blame that instead.
+std::string optionWithEmptyValue(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i)
+        for (const char* name : valueOptions)
+            if ((args[i] == name && i + 1 < args.size() && args[i + 1].empty()) || args[i] == std::string(name) + "=")
+                return name;
+    return {};
+}
+
 // The usage lines the library would write as "[OPTIONS] [SUBCOMMAND]".
 class UsageFormatter : public CLI::Formatter
 {
@@ -227,6 +239,8 @@ unsigned HeadlessOptions::onlineCores()
 
 std::string HeadlessOptions::parse(const std::vector<std::string>& args)
 {
+    if (const std::string name = optionWithEmptyValue(args); !name.empty())
+        return name + ": the value is empty";
     Fields f;
     Parser parser(f);
     std::vector<std::string> reversed = joinValues(args);

@@ -123,6 +123,22 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         expectRefused(args);
     }
 
+    // An empty value is named for the option it was given to, not taken
+    // for the next argument.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> emptyValues = {
+        {{"--seeds", "", "--ticks", "1"}, "--seeds"},
+        {{"--seed", "1", "--csv", ""}, "--csv"},
+        {{"--seed", ""}, "--seed"},
+        {{"--seed=", "--ticks", "5"}, "--seed"},
+        {{"merge", "--seeds", "", summary, csv}, "--seeds"},
+    };
+    for (const auto& [args, option] : emptyValues)
+    {
+        const RunResult result = runInProcess(args);
+        EXPECT_EQ(result.status, 2) << option;
+        EXPECT_EQ(result.err, "tessary-headless: " + option + ": the value is empty (see --help)\n");
+    }
+
     // An unwritable CSV path is refused before the plot file is touched.
     const RunResult unwritable = runInProcess({"--seed", "42", "--csv", missingDir + ".csv", "--plot", svg});
     EXPECT_EQ(unwritable.status, 2);
