@@ -38,7 +38,7 @@ std::optional<std::uint32_t> seedFromText(const std::string& text)
 std::uint32_t readSeed(std::istream& in)
 {
     std::string number;
-    std::size_t taken = 0;
+    std::size_t blanks = 0;
     for (;;)
     {
         const int next = in.peek();
@@ -48,11 +48,12 @@ std::uint32_t readSeed(std::istream& in)
         const bool sign = number.empty() && (next == '-' || next == '+');
         if (!blank && !sign && !isDigit(next))
             break;
-        if (taken == seedReadLimit)
+        if (blank ? blanks == blankReadLimit : number.size() == seedReadLimit)
             return 0;
         in.get();
-        ++taken;
-        if (!blank)
+        if (blank)
+            ++blanks;
+        else
             number += static_cast<char>(next);
     }
     return seedFromText(number).value_or(0);

@@ -39,12 +39,15 @@ TEST(SeedInput, ReadsOneIntegerModuloTwoToThe32)
         {"- 5", 0u},
         {"+-5", 0u},
         {std::string(3, '\0') + "8", 0u},             // what /dev/zero gives
-        // At most seedReadLimit characters are taken, blanks included.
+        // At most seedReadLimit characters of the number are taken, and the
+        // blanks before it are bounded on their own.
         {std::string(seedReadLimit - 1, '0') + "6\n", 6u},
         {std::string(seedReadLimit, '0') + "6", 0u},
         {std::string(seedReadLimit, '0'), 0u},
-        {limit.substr(2) + "11\n", 11u},
-        {limit + "11", 0u},
+        {limit + "-" + std::string(seedReadLimit - 2, '0') + "1", 4294967295u},
+        {std::string(5000, '\n') + "42\n", 42u},
+        {std::string(blankReadLimit, ' ') + "11", 11u},
+        {std::string(blankReadLimit + 1, '\n') + "11", 0u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseSeed(c.text), c.seed) << '"' << c.text.substr(0, 40) << "\" (" << c.text.size() << " chars)";
