@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace orvik
@@ -82,6 +83,15 @@ std::optional<sf::Vector2u> ImageSizeLimit::headerSize(const std::string& path)
 
 bool ImageSizeLimit::allows(const std::string& path)
 {
+    // Opening a FIFO would wait for a writer, and a device may never end:
+    // only regular files are images.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    {
+        sf::err() << "Failed to load image \"" << path << "\". Reason: not a regular file" << std::endl;
+        return false;
+    }
     std::optional<sf::Vector2u> size = headerSize(path);
     if (!size && std::ifstream(path, std::ios::binary))
     {

@@ -25,7 +25,9 @@ public:
     // False when the image at `path` is larger than maxSide on a side, after
     // a line on the graphics library's error output like its own load
     // failures. Decides from the header where the format allows, else decodes
-    // the file. Files that cannot be read at all pass: their load fails anyway.
+    // the file. False at once, with the same kind of line, for anything but
+    // a regular file (a FIFO, a device, a directory), which a load could wait
+    // on for ever. Missing or unreadable files pass: their load fails anyway.
     static bool allows(const std::string& path);
 };
 } // namespace orvik

@@ -6,6 +6,8 @@
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -108,4 +110,21 @@ TEST_F(ImageSizeLimitFiles, TheHeaderDecidesBeforeAnyPixelIsDecoded)
         EXPECT_TRUE(ImageSizeLimit::allows(other.string()));
     }
     EXPECT_EQ(errors.str(), "");
+}
+
+// A path that is not a regular file fails at once: a FIFO would otherwise
+// keep the load waiting for a writer that never comes, and a device such as
+// /dev/zero never ends.
+TEST_F(ImageSizeLimitFiles, OnlyRegularFilesAreLoaded)
+{
+    const std::string fifo = (dir / "ant.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.string()})
+    {
+        errors.str("");
+        EXPECT_FALSE(ImageSizeLimit::allows(path)) << path;
+        EXPECT_EQ(errors.str(), "Failed to load image \"" + path + "\". Reason: not a regular file\n");
+        SharedImage shared;
+        EXPECT_FALSE(shared.load(path, false)) << path;
+    }
 }
