@@ -21,11 +21,13 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -69,7 +71,39 @@ bool sameFile(const std::string& first, const std::string& second)
     return !error && a == b;
 }
 
-// Outputs that would overwrite each other or one of the images.
+// The seed whose CSV an experiment's --csv-dir names like `path`'s file name
+// (seed-S.csv, S as written by the experiment), if any.
+std::optional<std::uint32_t> perSeedCsv(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string prefix = "seed-", suffix = ".csv";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::uint64_t value = std::stoull(digits);
+    if (value > SeedList::largestSeed || std::to_string(value) != digits)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+// Whether a file can be made in `folder`: tried with a file of its own, as
+// permissions alone do not tell (a read-only file system, or root).
+std::string folderRefusesFiles(const std::string& folder)
+{
+    std::string probe = (std::filesystem::path(folder) / ".tessary-probe.XXXXXX").string();
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return std::strerror(errno);
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+// Outputs that would overwrite each other, one of the images, or a file of
+// the experiment's CSV folder.
 std::string clashingOutputs(const HeadlessOptions& options)
 {
     std::vector<std::pair<const char*, std::string>> outputs;
@@ -84,6 +118,18 @@ std::string clashingOutputs(const HeadlessOptions& options)
             if (sameFile(outputs[i].second, outputs[j].second))
                 return std::string(outputs[i].first) + " '" + outputs[i].second + "' and " + outputs[j].first + " '" +
                        outputs[j].second + "' name the same file";
+    if (!options.csvDir.empty())
+        for (const auto& output : outputs)
+        {
+            if (sameFile(output.second, options.csvDir))
+                return std::string(output.first) + " '" + output.second + "' is the CSV folder '" + options.csvDir +
+                       "'";
+            const std::optional<std::uint32_t> seed = perSeedCsv(output.second);
+            const std::filesystem::path parent = std::filesystem::path(output.second).parent_path();
+            if (seed && options.seeds.contains(*seed) && sameFile(parent.empty() ? "." : parent.string(), options.csvDir))
+                return std::string(output.first) + " '" + output.second + "' is seed " + std::to_string(*seed) +
+                       "'s CSV in --csv-dir '" + options.csvDir + "'";
+        }
     const char* const images[] = {World::backgroundFile, RandomWorld::rockImageFile, AntHome::imageFile,
                                   AntFoodPile::imageFile,  Ant::imageFile,             Ant::foodImageFile};
     for (const auto& output : outputs)
@@ -154,6 +200,8 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         if (error || !std::filesystem::is_directory(options.csvDir))
             reason = "cannot make the CSV folder '" + options.csvDir + "'" +
                      (error ? ": " + error.message() : std::string());
+        else if (const std::string refusal = folderRefusesFiles(options.csvDir); !refusal.empty())
+            reason = "cannot write in the CSV folder '" + options.csvDir + "': " + refusal;
     }
     if (!reason.empty())
         return usageError(reason, false);

@@ -115,6 +115,12 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"merge", "--seeds", "0..3", summary},
         {"merge", summary, csv},
         {"merge", "--seeds", "3..0", summary, csv},
+        // Outputs that are files of the CSV folder, or the folder itself.
+        {"--seeds", "0..3", "--csv-dir", dir.string(), "--plot", (dir / "seed-2.csv").string()},
+        {"--seeds", "0..3", "--csv-dir", (dir / ".").string(), "--plot", (dir / "seed-0.csv").string()},
+        {"--seeds", "0..3", "--csv-dir", dir.string(), "--plot", dir.string()},
+        // A folder that takes no file, whatever the permissions say to root.
+        {"--seeds", "0..3", "--csv-dir", "/proc"},
     };
     for (std::vector<std::string> args : experimentCases)
     {
@@ -122,6 +128,15 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
             args.insert(args.begin(), {"--summary", summary});
         expectRefused(args);
     }
+    // The summary itself as a seed's CSV; a file named like one of a seed
+    // outside the list is no clash.
+    expectRefused({"--seeds", "0..3", "--csv-dir", dir.string(), "--summary", (dir / "seed-3.csv").string()});
+    const RunResult outside = runProgram("--seeds 0 --ticks 1 --quiet --csv-dir '" + dir.string() + "' --summary '" +
+                                             (dir / "seed-7.csv").string() + "'",
+                                         fs::current_path(), dir / "err.txt");
+    EXPECT_EQ(outside.status, 0) << outside.err;
+    EXPECT_TRUE(fs::exists(dir / "seed-7.csv"));
+    EXPECT_TRUE(fs::exists(dir / "seed-0.csv"));
 
     // An empty value is named for the option it was given to, not taken
     // for the next argument.
