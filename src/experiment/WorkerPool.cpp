@@ -96,6 +96,7 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
     sigemptyset(&stops);
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
     sigprocmask(SIG_BLOCK, &stops, &previous);
     const pid_t pid = fork();
     if (pid != 0)
@@ -118,7 +119,10 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
         const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (nothing >= 0)
             dup2(nothing, STDIN_FILENO);
+        // Ctrl-C and a hang-up reach the whole process group: the experiment
+        // itself stops its workers.
         setDisposition(SIGINT, SIG_IGN);
+        setDisposition(SIGHUP, SIG_IGN);
         setDisposition(SIGPIPE, SIG_DFL);
         setDisposition(SIGTERM, SIG_DFL);
         sigset_t none;

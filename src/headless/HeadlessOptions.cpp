@@ -201,9 +201,9 @@ struct Parser
 
         app.footer("Images are read from res/ under the working directory or, when there is none,\n"
                    "from the installed data folder, ../share/tessary/res beside the program's folder.\n"
-                   "The files replace earlier ones only when the run is complete; Ctrl-C or SIGTERM\n"
-                   "keeps the rows so far in FILE.partial and their chart in FILE.svg.partial\n"
-                   "(status 130 or 143). An experiment whose worker crashed or was killed says so in\n"
+                   "The files replace earlier ones only when the run is complete; Ctrl-C, SIGTERM\n"
+                   "or SIGHUP keeps the rows so far in FILE.partial and their chart in\n"
+                   "FILE.svg.partial (status 130, 143 or 129). An experiment whose worker crashed or was killed says so in\n"
                    "that seed's status column and ends with status 1.");
     }
 };

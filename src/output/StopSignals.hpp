@@ -5,9 +5,10 @@
 
 namespace orvik
 {
-// While one exists, Ctrl-C and SIGTERM only note the signal, which the run
-// reads between ticks (or between seeds) to keep what has been computed; the
-// previous handlers come back when it is destroyed.
+// While one exists, Ctrl-C, SIGTERM and SIGHUP (the terminal has gone) only
+// note the signal, which the run reads between ticks (or between seeds) to
+// keep what has been computed; the previous handlers come back when it is
+// destroyed.
 class StopSignals
 {
 public:
@@ -18,12 +19,13 @@ public:
 
     // The signal that asked to stop, or 0.
     static int received();
-    // "SIGINT" or "SIGTERM".
+    // "SIGINT", "SIGTERM" or "SIGHUP".
     static const char* name(int signal);
 
 private:
     struct sigaction previousInterrupt = {};
     struct sigaction previousTerminate = {};
+    struct sigaction previousHangUp = {};
 };
 } // namespace orvik
 

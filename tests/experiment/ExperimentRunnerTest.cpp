@@ -120,5 +120,13 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
         const bool stoppedRow = rows[i].rfind(seed + ",stopped,", 0) == 0;
         EXPECT_TRUE(ok || (stoppedRow && i > 1 && i + 1 == rows.size())) << rows[i];
     }
+
+    // A hang-up (the terminal has gone) stops it the same way.
+    Launch hungUp{with({"--seeds", "0..2"}), dir, dir / "err.txt", "", "seed 0:", SIGHUP, false};
+    const RunResult afterHangUp = launch(hungUp);
+    EXPECT_EQ(afterHangUp.status, 129) << afterHangUp.err;
+    EXPECT_EQ(afterHangUp.err, "tessary-headless: stopped by SIGHUP: the rows so far are in 'F.partial'\n");
+    EXPECT_EQ(readFile(dir / "F"), summaryBefore);
+    EXPECT_EQ(lines(readFile(dir / "F.partial")).at(1).rfind("0,ok,", 0), 0u);
 }
 #endif

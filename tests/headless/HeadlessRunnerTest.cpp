@@ -480,6 +480,8 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
          "stopped by SIGINT at tick ", "F.partial"},
         {"SIGTERM", endlessWith({"--csv", "F", "--plot", "G"}), Images::present, "", "tick 300:", SIGTERM, false, 143,
          "stopped by SIGTERM at tick ", "F.partial"},
+        {"SIGHUP", endlessWith({"--csv", "F", "--plot", "G"}), Images::present, "", "tick 300:", SIGHUP, false, 129,
+         "stopped by SIGHUP at tick ", "F.partial"},
         {"SIGTERM, CSV on standard output", endlessWith({"--csv", "-"}), Images::present, "", "300,", SIGTERM, false,
          143, "stopped by SIGTERM at tick ", "-"},
         {"a missing image", {"--seed", "42", "--csv", "F", "--plot", "G"}, Images::noRock, "", "", 0, false, 1,
