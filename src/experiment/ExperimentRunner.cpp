@@ -7,7 +7,11 @@
 #include "output/SpreadPlot.hpp"
 #include "output/StopSignals.hpp"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -118,8 +122,32 @@ ExperimentRunner::ExperimentRunner(std::ostream& output, std::ostream& errors, b
 {
 }
 
+unsigned ExperimentRunner::jobsDescriptorsAllow()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<unsigned>::max();
+    std::error_code error;
+    std::uint64_t open = 0;
+    for (auto entry = std::filesystem::directory_iterator("/proc/self/fd", error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+        ++open;
+    // Each running worker holds two pipes' read ends here, and one more
+    // worker's two pipes are open while it starts; a CSV file of the folder
+    // needs one more.
+    const std::uint64_t spare = limit.rlim_cur > open + 3 ? limit.rlim_cur - open - 3 : 0;
+    return static_cast<unsigned>(std::clamp<std::uint64_t>(spare / 2, 1, std::numeric_limits<unsigned>::max()));
+}
+
 int ExperimentRunner::run(const HeadlessOptions& options, OutputFile* summaryFile, OutputFile* plotFile)
 {
+    unsigned jobs = options.jobs;
+    if (const unsigned allowed = jobsDescriptorsAllow(); jobs > allowed)
+    {
+        err << programName << ": --jobs " << jobs << " is more than the open-file limit allows; running " << allowed
+            << " at a time" << std::endl;
+        jobs = allowed;
+    }
     std::ostream* summary = summaryFile ? &summaryFile->stream() : nullptr;
     if (summary)
         *summary << SeedSummary::csvHeader() << '\n' << std::flush;
@@ -132,7 +160,7 @@ int ExperimentRunner::run(const HeadlessOptions& options, OutputFile* summaryFil
     const std::uint32_t ticks = options.ticks, every = options.every;
     WorkerPool pool(
         workerProgram, [ticks, every](std::uint32_t seed) { return SeedWorker::arguments(seed, ticks, every); },
-        options.jobs);
+        jobs);
     pool.run(options.seeds, collector);
     progress.clear();
 

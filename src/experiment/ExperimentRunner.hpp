@@ -22,6 +22,9 @@ public:
     // The outputs are open and checked; returns the exit status.
     int run(const HeadlessOptions& options, OutputFile* summaryFile, OutputFile* plotFile);
 
+    // How many workers the open-file limit lets run at once, at least one.
+    static unsigned jobsDescriptorsAllow();
+
 private:
     std::ostream& out;
     std::ostream& err;

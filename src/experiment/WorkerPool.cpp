@@ -80,11 +80,13 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
     if (pipe2(out, O_CLOEXEC) != 0)
     {
         worker.result.startError = std::strerror(errno);
+        worker.outOfResources = errno == EMFILE || errno == ENFILE || errno == EAGAIN;
         return worker;
     }
     if (pipe2(err, O_CLOEXEC) != 0)
     {
         worker.result.startError = std::strerror(errno);
+        worker.outOfResources = errno == EMFILE || errno == ENFILE || errno == EAGAIN;
         close(out[0]);
         close(out[1]);
         return worker;
@@ -104,6 +106,7 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
     if (pid < 0)
     {
         worker.result.startError = std::strerror(errno);
+        worker.outOfResources = errno == EMFILE || errno == ENFILE || errno == EAGAIN;
         for (int fd : {out[0], out[1], err[0], err[1]})
             close(fd);
         return worker;
@@ -227,6 +230,10 @@ void WorkerPool::run(const SeedList& seeds, Listener& listener)
         while (!stopping && running.size() < jobs && next < seeds.size())
         {
             Worker worker = start(next, seeds[next]);
+            // Out of descriptors or processes while others run: the seed
+            // waits for one of them to end instead of failing.
+            if (worker.pid < 0 && worker.outOfResources && !running.empty())
+                break;
             ++next;
             changed = true;
             if (worker.pid < 0)

@@ -85,6 +85,8 @@ private:
         int errFd = -1;
         bool exited = false;
         std::uint64_t lines = 0;
+        // Not started for want of descriptors or processes (worth another try later).
+        bool outOfResources = false;
     };
 
     Worker start(std::uint64_t position, std::uint32_t seed) const;

@@ -69,6 +69,22 @@ TEST_F(ExperimentRuns, SeedsGiveTheSingleRunsCsvAndTheirSummaryRows)
     EXPECT_NE(chart.find("4 seeds"), std::string::npos);
 }
 
+// More workers than the open-file limit can carry: the experiment says once
+// how many it runs at a time, and every seed runs.
+TEST_F(ExperimentRuns, JobsBeyondTheOpenFileLimitAreCappedAndSaidOnce)
+{
+    const RunResult run =
+        runProgram("--seeds 0..19 --ticks 100 --jobs 100 --quiet --summary S.csv", dir, dir / "err.txt", "ulimit -n 32");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("tessary-headless: --jobs 100 is more than the open-file limit allows; running ", 0), 0u)
+        << run.err;
+    const std::vector<std::string> rows = lines(readFile(dir / "S.csv"));
+    ASSERT_EQ(rows.size(), 21u);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].rfind(std::to_string(i - 1) + ",ok,", 0), 0u) << rows[i];
+}
+
 // A killed worker fails its own seed's row and the run; SIGTERM keeps the
 // rows finished so far in F.partial.
 TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)

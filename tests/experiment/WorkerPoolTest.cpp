@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -217,3 +219,35 @@ TEST(WorkerPool, WorkersOfTheRunnerGiveEachSeedsOwnCsv)
     EXPECT_EQ(bad.results[0].output, "");
 }
 #endif
+
+// Seeds that cannot start for want of descriptors wait for a running one to
+// end instead of failing: in a child process whose open-file limit leaves room
+// for about two workers, every one of twenty seeds runs, whatever `jobs` says.
+TEST(WorkerPool, SeedsWaitForDescriptorsInsteadOfFailing)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::uint64_t open = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+        {
+            (void)entry;
+            ++open;
+        }
+        const rlimit tight{open + 6, open + 6};
+        if (setrlimit(RLIMIT_NOFILE, &tight) != 0)
+            _exit(3);
+        Recorder recorder;
+        shellPool("echo $1", 100).run(seedList("0..19"), recorder);
+        bool allRan = recorder.results.size() == 20;
+        for (const WorkerPool::Result& result : recorder.results)
+            allRan = allRan && result.startError.empty() && result.exitStatus == 0 && result.signal == 0 &&
+                     result.output == std::to_string(result.seed) + "\n";
+        _exit(allRan ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a seed failed to start or ran wrongly";
+}

@@ -59,9 +59,11 @@ std::vector<std::string> filesIn(const fs::path& directory)
 }
 
 #ifdef TESSARY_HEADLESS_PATH
-RunResult runProgram(const std::string& arguments, const fs::path& workingDirectory, const fs::path& errFile)
+RunResult runProgram(const std::string& arguments, const fs::path& workingDirectory, const fs::path& errFile,
+                     const std::string& shellFirst)
 {
-    const std::string command = "cd '" + workingDirectory.string() + "' && env -u DISPLAY '" +
+    const std::string command = "cd '" + workingDirectory.string() + "' && " +
+                                (shellFirst.empty() ? "" : shellFirst + " && ") + "env -u DISPLAY '" +
                                 std::string(TESSARY_HEADLESS_PATH) + "' " + arguments + " 2>'" +
                                 errFile.string() + "'";
     RunResult result{-1, {}, {}};

@@ -29,7 +29,9 @@ std::vector<std::string> filesIn(const fs::path& directory);
 
 #ifdef TESSARY_HEADLESS_PATH
 // The built program through a shell, DISPLAY unset; `arguments` as typed.
-RunResult runProgram(const std::string& arguments, const fs::path& workingDirectory, const fs::path& errFile);
+// `shellFirst`, a shell command such as a ulimit, runs before it.
+RunResult runProgram(const std::string& arguments, const fs::path& workingDirectory, const fs::path& errFile,
+                     const std::string& shellFirst = "");
 
 // How the test takes part in one run of the program.
 struct Launch
