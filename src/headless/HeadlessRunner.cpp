@@ -20,6 +20,7 @@
 #include <SFML/System/Err.hpp>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -149,6 +150,29 @@ HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool 
     workerProgram = std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
+std::string HeadlessRunner::sharesStandardOutput(const HeadlessOptions& options) const
+{
+    struct stat standardOutput = {};
+    if (outDescriptor < 0 || ::fstat(outDescriptor, &standardOutput) != 0)
+        return {};
+    // Rows or lines of their own go to standard output unless quiet.
+    if (options.quiet && !options.csvToStandardOutput())
+        return {};
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"--csv", options.csvToStandardOutput() ? std::string() : options.csvPath},
+        {"--plot", options.plotPath},
+        {"--summary", options.summaryPath}};
+    for (const auto& [option, path] : files)
+    {
+        struct stat file = {};
+        if (!path.empty() && ::stat(path.c_str(), &file) == 0 && file.st_dev == standardOutput.st_dev &&
+            file.st_ino == standardOutput.st_ino)
+            return std::string(option) + " '" + path + "' is standard output, where " +
+                   (options.csvToStandardOutput() ? "the CSV goes" : "the report goes") + " too";
+    }
+    return {};
+}
+
 int HeadlessRunner::usageError(const std::string& reason, bool pointToHelp)
 {
     err << programName << ": " << reason << (pointToHelp ? " (see --help)" : "") << std::endl;
@@ -181,7 +205,9 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
             return runFailed;
     }
 
-    const std::string clash = clashingOutputs(options);
+    std::string clash = clashingOutputs(options);
+    if (clash.empty())
+        clash = sharesStandardOutput(options);
     if (!clash.empty())
         return usageError(clash, false);
     // Every output is checked before the run; none is touched until it is complete.

@@ -12,6 +12,33 @@ namespace orvik
 {
 namespace fs = std::filesystem;
 
+namespace
+{
+// Whether `path` names an open descriptor of a process (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N), directly or through links: such a file is
+// shared with whoever opened it and must be written where it stands.
+bool namesADescriptor(const std::string& path)
+{
+    std::error_code error;
+    fs::path place = fs::absolute(path, error).lexically_normal();
+    for (int hop = 0; hop < 40 && !error; ++hop)
+    {
+        const std::string text = place.string();
+        auto under = [&text](const std::string& folder) { return text.rfind(folder, 0) == 0; };
+        if (under("/dev/fd/") || under("/proc/self/fd/") || under("/proc/thread-self/fd/"))
+            return true;
+        if (under("/proc/") && text.find("/fd/") != std::string::npos &&
+            text.find_first_not_of("0123456789", 6) == text.find('/', 6))
+            return true;
+        if (!fs::is_symlink(fs::symlink_status(place, error)))
+            return false;
+        const fs::path next = fs::read_symlink(place, error);
+        place = (next.is_absolute() ? next : place.parent_path() / next).lexically_normal();
+    }
+    return false;
+}
+} // namespace
+
 OutputFile::~OutputFile()
 {
     if (!temporary.empty())
@@ -29,11 +56,13 @@ std::string OutputFile::open(const std::string& path, const std::string& what)
     const fs::file_status status = fs::status(path, ignored);
     if (fs::is_directory(status))
         return cannot + std::strerror(EISDIR);
-    if (fs::exists(status) && !fs::is_regular_file(status))
+    const bool descriptor = namesADescriptor(path);
+    if (descriptor || (fs::exists(status) && !fs::is_regular_file(status)))
     {
+        // Another name of an open file is added to, never cut short or replaced.
         direct = true;
         errno = 0;
-        file.open(path, std::ios::out);
+        file.open(path, descriptor ? std::ios::out | std::ios::app : std::ios::out);
         return file.is_open() ? std::string() : cannot + std::strerror(errno != 0 ? errno : EIO);
     }
 

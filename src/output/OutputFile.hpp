@@ -12,7 +12,8 @@ namespace orvik
 // the run is complete, or the place of the target's name plus ".partial" when
 // it was interrupted; a failed run leaves the target as it was. A target that
 // is not a regular file (a terminal, /dev/null, a named pipe) is written
-// directly, as there is nothing there to keep.
+// directly, as there is nothing there to keep; so is another name of an open
+// descriptor (/dev/stdout, /dev/fd/N), added to and never replaced.
 class OutputFile
 {
 public:

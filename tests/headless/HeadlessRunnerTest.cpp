@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -433,6 +434,8 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
     std::ofstream(work / "G") << earlierChart;
     fs::create_hard_link(work / "F", work / "H");
     fs::create_symlink("G", work / "L");
+    // Where standard output goes for the cases that name a file for it.
+    std::ofstream(dir / "stdout.txt") << "";
 
     enum class Images
     {
@@ -506,6 +509,12 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
          Images::present, "", "tick 0:", 0, true, 1, "writing the report to standard output failed at tick ", ""},
         {"CSV into a closed pipe", {"--seed", "42", "--ticks", "4294967295", "--every", "100000", "--csv", "-"},
          Images::present, "", "0,", 0, true, 1, "writing the CSV to standard output failed at tick ", ""},
+        {"the chart to standard output beside the CSV", {"--seed", "42", "--csv", "-", "--plot", "/dev/stdout"},
+         Images::present, (dir / "stdout.txt").string(), "", 0, false, 2,
+         "--plot '/dev/stdout' is standard output, where the CSV goes too", ""},
+        {"the CSV to standard output beside the report", {"--seed", "42", "--csv", "/dev/stdout"}, Images::present,
+         (dir / "stdout.txt").string(), "", 0, false, 2,
+         "--csv '/dev/stdout' is standard output, where the report goes too", ""},
         {"an option for the CSV file", {"--seed", "42", "--csv", "-q"}, Images::present, "", "", 0, false, 2,
          "--csv: needs a value", ""},
         {"an option for the chart", {"--seed", "42", "--plot", "-x.svg"}, Images::present, "", "", 0, false, 2,
@@ -617,4 +626,25 @@ TEST_F(HeadlessRunnerFiles, MergeSaysWhatIsWrongWithItsParts)
     EXPECT_EQ(notOk.status, 1);
     EXPECT_EQ(notOk.err, "tessary-headless: merge: 1 row is not ok, in " + stopped.string() + "\n");
     EXPECT_EQ(readFile(out), header + okRow + stoppedRow);
+}
+
+// A CSV sent to /dev/stdout alone goes into the file standard output is
+// redirected to, written there and not renamed over it.
+TEST_F(HeadlessRunnerFiles, CsvToDevStdoutIsWrittenIntoTheRedirectedFile)
+{
+    const fs::path into = dir / "stdout.txt";
+    std::ofstream(into) << "";
+    const auto inode = [](const fs::path& path) {
+        struct stat status = {};
+        ::stat(path.c_str(), &status);
+        return status.st_ino;
+    };
+    const auto before = inode(into);
+    const RunResult run = runProgram("--seed 42 --ticks 600 --every 300 --csv /dev/stdout --quiet >'" +
+                                         into.string() + "'",
+                                     fs::current_path(), dir / "err.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(into),
+              runInProcess({"--seed", "42", "--ticks", "600", "--every", "300", "--csv", "-"}).out);
+    EXPECT_EQ(inode(into), before);
 }
