@@ -48,6 +48,27 @@ bool readLine(std::streambuf& in, std::size_t limit, std::string& text)
     return false;
 }
 
+bool isCount(std::string_view text)
+{
+    return !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether each column holds what the summary writes there: a status of
+// text, the run's ticks and interval as counts, every other figure a count
+// or empty (a seed that did not finish, an event that did not happen).
+bool columnsHaveTheirTypes(const std::vector<std::string_view>& fields)
+{
+    if (fields[statusColumn].empty())
+        return false;
+    for (std::size_t column = statusColumn + 1; column < fields.size(); ++column)
+    {
+        const bool required = column == ticksColumn || column == everyColumn;
+        if ((required || !fields[column].empty()) && !isCount(fields[column]))
+            return false;
+    }
+    return true;
+}
+
 bool parseSeed(std::string_view text, std::uint32_t& seed)
 {
     if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string_view::npos)
@@ -140,7 +161,7 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
             text.remove_prefix(end + 1);
             const std::vector<std::string_view> fields = split(row);
             std::uint32_t seed = 0;
-            if (fields.size() != summaryColumns || !parseSeed(fields[0], seed))
+            if (fields.size() != summaryColumns || !parseSeed(fields[0], seed) || !columnsHaveTheirTypes(fields))
                 return name + ", line " + std::to_string(line) + ": not a summary row";
             if (!seeds.contains(seed))
                 return name + " has seed " + std::to_string(seed) + ", which the seed list does not hold";

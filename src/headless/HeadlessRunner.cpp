@@ -253,7 +253,7 @@ int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
     for (std::size_t i = 0; i < options.mergeParts.size(); ++i)
     {
         const std::string& name = options.mergeParts[i];
-        if (sameFile(name, options.mergeOutput))
+        if (options.mergeOutput != "-" && sameFile(name, options.mergeOutput))
             return usageError("merge: the merged file '" + options.mergeOutput + "' is also the part '" + name + "'",
                               false);
         for (std::size_t j = 0; j < i; ++j)
@@ -280,15 +280,26 @@ int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
     const std::string refusal = SummaryMerge::merge(options.seeds, parts, merged);
     if (!refusal.empty())
         return usageError("merge: " + refusal, false);
-    OutputFile output;
-    std::string problem = output.open(options.mergeOutput, "merged summary");
-    if (!problem.empty())
-        return usageError(problem, false);
-    output.stream() << merged << std::flush;
-    if (!output.stream())
-        problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
-    if (problem.empty())
-        problem = output.keep(false);
+    std::string problem;
+    if (options.mergeOutput == "-")
+    {
+        // As with --csv -: the merged summary alone goes to standard output.
+        out << merged << std::flush;
+        if (!out)
+            problem = "writing the merged summary to standard output failed";
+    }
+    else
+    {
+        OutputFile output;
+        problem = output.open(options.mergeOutput, "merged summary");
+        if (!problem.empty())
+            return usageError(problem, false);
+        output.stream() << merged << std::flush;
+        if (!output.stream())
+            problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
+        if (problem.empty())
+            problem = output.keep(false);
+    }
     // The merged file is complete either way; rows that are not `ok` still fail the merge.
     if (problem.empty())
         if (const std::string notOk = SummaryMerge::rowsNotOk(parts); !notOk.empty())

@@ -37,6 +37,21 @@ bool namesADescriptor(const std::string& path)
     }
     return false;
 }
+// Where a chain of symbolic links starting at `path` ends, followed to a
+// name that is not a link (which need not exist); empty for a loop.
+std::string linkTarget(const std::string& path)
+{
+    std::error_code error;
+    fs::path place = fs::absolute(path, error);
+    for (int hop = 0; hop < 40 && !error; ++hop)
+    {
+        if (!fs::is_symlink(fs::symlink_status(place, error)))
+            return place.lexically_normal().string();
+        const fs::path next = fs::read_symlink(place, error);
+        place = next.is_absolute() ? next : place.parent_path() / next;
+    }
+    return {};
+}
 } // namespace
 
 OutputFile::~OutputFile()
@@ -74,6 +89,14 @@ std::string OutputFile::open(const std::string& path, const std::string& what)
             return cannot + std::strerror(errno);
         if (fs::is_symlink(fs::symlink_status(path, ignored)))
             destination = fs::canonical(path, ignored).string();
+    }
+    else if (fs::is_symlink(fs::symlink_status(path, ignored)))
+    {
+        // A link to a file not made yet: the file is made where it points,
+        // and the link stays.
+        destination = linkTarget(path);
+        if (destination.empty())
+            return cannot + std::strerror(ELOOP);
     }
     const fs::path place(destination);
     const std::string stem = (place.parent_path() / ("." + place.filename().string())).string() + "." +

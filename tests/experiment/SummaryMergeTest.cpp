@@ -122,6 +122,13 @@ TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
          "colony.csv is not an experiment summary: its first line is not the summary header"},
         {"a short row", {{"bad.csv", header + summaryRow(0) + "\n1,ok\n"}}, "bad.csv, line 3: not a summary row"},
         {"a seed that is no seed", {{"bad.csv", header + "x" + summaryRow(0) + "\n"}}, "bad.csv, line 2: not a summary row"},
+        // Seventeen columns of the wrong kinds: a word for a count, no ticks, no status.
+        {"a word for a count", {{"bad.csv", header + "0,ok,a,b,c,d,e,600,200,,,,,,,,\n"}},
+         "bad.csv, line 2: not a summary row"},
+        {"no ticks", {{"bad.csv", header + "0,ok,1,2,3,4,5,,200,,,,,,,,\n"}}, "bad.csv, line 2: not a summary row"},
+        {"no status", {{"bad.csv", header + "0,,1,2,3,4,5,600,200,,,,,,,,\n"}}, "bad.csv, line 2: not a summary row"},
+        {"a negative figure", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,-7,,,,,,,\n"}},
+         "bad.csv, line 2: not a summary row"},
     };
     for (const Case& c : cases)
     {

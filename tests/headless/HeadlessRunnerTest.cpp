@@ -648,3 +648,24 @@ TEST_F(HeadlessRunnerFiles, CsvToDevStdoutIsWrittenIntoTheRedirectedFile)
               runInProcess({"--seed", "42", "--ticks", "600", "--every", "300", "--csv", "-"}).out);
     EXPECT_EQ(inode(into), before);
 }
+
+// A CSV named through a link to a file not made yet is made where the link
+// points; the link stays. A merge to `-` writes to standard output alone.
+TEST_F(HeadlessRunnerFiles, DanglingLinksAreFollowedAndMergeWritesToStandardOutput)
+{
+    fs::create_symlink("real.csv", dir / "link.csv");
+    const RunResult run = runInProcess({"--seed", "42", "--ticks", "600", "--csv", (dir / "link.csv").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+    EXPECT_EQ(readFile(dir / "real.csv"), runInProcess({"--seed", "42", "--ticks", "600", "--csv", "-"}).out);
+
+    ColonySnapshot start;
+    start.ants = start.live = 40;
+    const std::string summary = std::string(SeedSummary::csvHeader()) + "\n" +
+                                SeedSummary::of(0, 600, 200, 1, 2, {start, start}).csvRow() + "\n";
+    std::ofstream(dir / "part.csv") << summary;
+    const RunResult merged = runInProcess({"merge", "--seeds", "0", "-", (dir / "part.csv").string()});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, summary);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+}
