@@ -19,6 +19,7 @@
 
 #include <SFML/System/Err.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <signal.h>
@@ -145,9 +146,24 @@ std::string clashingOutputs(const HeadlessOptions& options)
 HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool terminal, int descriptor)
     : out(output), err(errors), errIsTerminal(terminal), outDescriptor(descriptor)
 {
-    // An experiment starts this very program again as its workers.
+    // An experiment starts this very program again as its workers: the file
+    // opened now, so that a rebuild that replaces it meanwhile cannot hand
+    // later seeds to another program. Executing /proc/self/fd/N runs the
+    // file the descriptor holds (the worker inherits it until its exec).
+    selfDescriptor = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (selfDescriptor >= 0)
+    {
+        workerProgram = "/proc/self/fd/" + std::to_string(selfDescriptor);
+        return;
+    }
     std::error_code error;
     workerProgram = std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+HeadlessRunner::~HeadlessRunner()
+{
+    if (selfDescriptor >= 0)
+        ::close(selfDescriptor);
 }
 
 std::string HeadlessRunner::sharesStandardOutput(const HeadlessOptions& options) const

@@ -28,6 +28,9 @@ public:
     // descriptor behind `out`: a pipe whose reader has gone is noticed there
     // even when nothing is due to be written.
     HeadlessRunner(std::ostream& out, std::ostream& err, bool errIsTerminal, int outDescriptor = -1);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
     // The arguments exclude the program name; returns the exit status.
     int run(const std::vector<std::string>& args);
@@ -45,6 +48,8 @@ private:
     bool errIsTerminal;
     int outDescriptor;
     std::string workerProgram;
+    // This program's file, open for the workers to run; -1 if it could not be opened.
+    int selfDescriptor = -1;
 };
 
 int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <signal.h>
 #include <sstream>
 
@@ -83,6 +85,28 @@ TEST_F(ExperimentRuns, JobsBeyondTheOpenFileLimitAreCappedAndSaidOnce)
     ASSERT_EQ(rows.size(), 21u);
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].rfind(std::to_string(i - 1) + ",ok,", 0), 0u) << rows[i];
+}
+
+// A rebuild that replaces the program file while an experiment runs must not
+// hand the later seeds to the new file: every worker runs the program started.
+TEST_F(ExperimentRuns, WorkersRunTheProgramThatWasStartedEvenIfItsFileIsReplaced)
+{
+    const fs::path copy = dir / "tessary-headless";
+    fs::copy_file(TESSARY_HEADLESS_PATH, copy);
+    const std::vector<std::string> args = {"--seeds", "0..5", "--ticks", "300", "--jobs", "1", "--summary", "S.csv"};
+    Launch replaced{args, dir, dir / "err.txt", "", "seed 0:", 0, false};
+    replaced.program = copy.string();
+    replaced.act = [&copy, this] {
+        // What a linker does: a new file under the old name.
+        std::ofstream(dir / "new") << "#!/bin/sh\nexit 3\n";
+        fs::permissions(dir / "new", fs::perms::owner_all);
+        fs::rename(dir / "new", copy);
+    };
+    const RunResult run = launch(replaced);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string summary = readFile(dir / "S.csv");
+    ASSERT_EQ(runProgram("--seeds 0..5 --ticks 300 --jobs 1 --quiet --summary T.csv", dir, dir / "err.txt").status, 0);
+    EXPECT_EQ(summary, readFile(dir / "T.csv"));
 }
 
 // A killed worker fails its own seed's row and the run; SIGTERM keeps the

@@ -109,7 +109,7 @@ void signalProcesses(const std::vector<pid_t>& processes, int signal)
 
 RunResult launch(const Launch& how)
 {
-    std::vector<std::string> arguments = {TESSARY_HEADLESS_PATH};
+    std::vector<std::string> arguments = {how.program.empty() ? std::string(TESSARY_HEADLESS_PATH) : how.program};
     arguments.insert(arguments.end(), how.args.begin(), how.args.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -168,6 +168,8 @@ RunResult launch(const Launch& how)
             }
             if (acted && how.signal != 0)
                 signalProcesses(how.toWorkers ? workersOf(child) : std::vector<pid_t>{child}, how.signal);
+            if (acted && how.act)
+                how.act();
             if (acted && how.closeOutput)
                 break;
         }

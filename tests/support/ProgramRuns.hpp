@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct Launch
     int signal = 0;           // send this signal
     bool closeOutput = false; // or close the pipe
     bool toWorkers = false;   // the signal goes to the program's workers instead
+    std::function<void()> act; // or do this
+    std::string program;       // the program to start, when not the built one
 };
 
 // Starts the built program like a shell would (DISPLAY unset, no signal
