@@ -15,11 +15,15 @@ packages=(
   fonts-dejavu-core
   # cpack -G DEB reads the programs' libraries with dpkg-shlibdeps and file.
   dpkg-dev file
+  # The manual pages are made from the programs' --help when they are linked.
+  help2man
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The window, end-to-end and install tests: a virtual screen, X input, pictures.
   xvfb xauth xdotool x11-apps imagemagick time parallel
+  # Debian's checks of the package and its manual pages.
+  lintian man-db
 )
 
 case "${1:-}" in

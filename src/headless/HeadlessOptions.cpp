@@ -101,10 +101,12 @@ public:
         if (app->get_parent() != nullptr)
             return "Usage: tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" + app->get_description() +
                    "\n";
+        // One line per form, the others after "or:": help2man makes the
+        // manual page's synopsis of exactly these lines.
         return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] [--quiet]\n"
-               "       tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D]\n"
-               "                        [--ticks N] [--every K] [--plot G.svg] [--quiet]\n"
-               "       tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" +
+               "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
+               "[--ticks N] [--every K] [--plot G.svg] [--quiet]\n"
+               "   or: tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" +
                app->get_description() + "\n";
     }
 };

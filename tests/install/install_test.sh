@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs Tessary into a staging folder (DESTDIR) and builds and unpacks its
-# Debian package, then runs both installed programs from a folder that has
-# nothing of the project: the runner for 600 ticks with a CSV (identical to
-# the build folder's runner), the window program under its own Xvfb until
-# Escape.
+# Debian package, checks the package with Debian's own checker (lintian) and
+# the manual pages with man, then runs both installed programs from a folder
+# that has nothing of the project: the runner for 600 ticks with a CSV
+# (identical to the build folder's runner), the window program under its own
+# Xvfb until Escape.
 #
 # Usage: install_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR BUILT_HEADLESS
 set -uo pipefail
@@ -13,7 +14,7 @@ if [ $# -ne 5 ]; then
   exit 2
 fi
 cmake=$1 cpack=$2 build=$(realpath "$3") source=$(realpath "$4") built_headless=$(realpath "$5")
-for tool in Xvfb xdotool dpkg-deb dpkg-shlibdeps; do
+for tool in Xvfb xdotool dpkg-deb dpkg-shlibdeps lintian man; do
   command -v "$tool" >/dev/null || { echo "install: $tool is not installed (tools/install-deps.sh)" >&2; exit 2; }
 done
 
@@ -53,11 +54,15 @@ wait_until() {
 }
 
 images=("ant - holding food.png" "ant.png" "ant_food_pile.png" "anthill.png" "grass1 - stylized.jpg" "rock - stylized.png")
-# expect_layout ROOT: ROOT holds the two programs, the images and the documents, and nothing else.
+# expect_layout ROOT: ROOT holds the two programs, the images, the documents
+# and manual pages, and nothing else.
 expect_layout() {
   local root=$1 expected actual
   expected=$( {
-    printf '%s\n' bin/tessary bin/tessary-headless share/doc/tessary/LICENSE share/doc/tessary/README.md
+    printf '%s\n' bin/tessary bin/tessary-headless
+    printf 'share/doc/tessary/%s\n' README.md copyright changelog.Debian.gz
+    printf 'share/man/man1/%s\n' tessary.1.gz tessary-headless.1.gz
+    printf '%s\n' share/lintian/overrides/tessary
     printf 'share/tessary/res/%s\n' "${images[@]}"
   } | sort)
   actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
@@ -86,7 +91,7 @@ debs=("$work"/package/tessary_*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single tessary_*.deb: $(ls "$work/package")"
 deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
-[ "$version" = 0.2.0 ] || fail "package version is '$version', expected 0.2.0"
+[ "$version" = 0.2.0-1 ] || fail "package version is '$version', expected 0.2.0-1"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsfml-graphics libsfml-window libsfml-system libpocofoundation libstdc++6 libc6 fonts-dejavu-core; do
   grep -q "$library" <<<"$depends" || fail "package does not depend on $library: $depends"
@@ -95,6 +100,41 @@ done
 dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
 expect_layout "$work/unpacked/usr"
 say "ok: $(basename "$deb") ($(stat -c %s "$deb") bytes), same layout under /usr, depends: $depends"
+
+# ---------------------------------------------------------------- Debian's checks
+# No error or warning at all; the one override carries its reason in the package.
+lintian --fail-on error,warning "$deb" >"$work/lintian.out" 2>"$work/lintian.err" ||
+  fail "lintian: $(cat "$work/lintian.out" "$work/lintian.err")"
+! grep -E '^[EW]: ' "$work/lintian.out" || fail "lintian reports errors or warnings"
+doc="$work/unpacked/usr/share/doc/tessary"
+# The copyright file's licence is LICENSE's text, line for line.
+diff <(awk '/^License: Expat$/ { n++; next } n == 2' "$doc/copyright" | sed 's/^ //; s/^\.$//') \
+  <(tail -n +5 "$source/LICENSE") >"$work/licence.diff" ||
+  fail "the copyright file's licence differs from LICENSE: $(cat "$work/licence.diff")"
+# A new version needs a changelog entry: its top one names the package's version.
+top=$(gzip -dc "$doc/changelog.Debian.gz" | head -1)
+[[ "$top" == "tessary ($version) "* ]] || fail "the changelog's top entry is '$top', not version $version"
+say "ok: lintian reports nothing, copyright has LICENSE's text, the changelog's top entry is $version"
+
+# Each page renders without a complaint from man, and names every option
+# its program's --help lists (the pages are made from --help at build time).
+for program in tessary tessary-headless; do
+  page="$work/unpacked/usr/share/man/man1/$program.1.gz"
+  MANWIDTH=200 man --warnings -E UTF-8 -l "$page" >"$work/$program.man" 2>"$work/$program.man.err" ||
+    fail "man -l $program.1.gz failed: $(cat "$work/$program.man.err")"
+  [ ! -s "$work/$program.man.err" ] || fail "man -l $program.1.gz complains: $(cat "$work/$program.man.err")"
+  grep -q "^ *$program - " "$work/$program.man" || fail "$program.1 has no NAME line"
+  for section in SYNOPSIS OPTIONS FILES "EXIT STATUS"; do
+    grep -qx "$section" "$work/$program.man" || fail "$program.1 has no $section section"
+  done
+  options=$(DISPLAY= "$work/unpacked/usr/bin/$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
+  [ -n "$options" ] || fail "$program --help lists no options"
+  for option in $options; do
+    grep -qF -- "$option" "$work/$program.man" || fail "$program.1 does not mention $option"
+  done
+done
+grep -qx KEYS "$work/tessary.man" || fail "tessary.1 has no KEYS section"
+say "ok: both manual pages render cleanly and name every option of their --help"
 
 # ---------------------------------------------------------------- runner
 (cd "$source" && "$built_headless" --seed 42 --ticks 600 --every 100 --csv "$work/expected.csv" --quiet) ||
