@@ -22,8 +22,8 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The window, end-to-end and install tests: a virtual screen, X input, pictures.
   xvfb xauth xdotool x11-apps imagemagick time parallel
-  # Debian's checks of the package and its manual pages.
-  lintian man-db
+  # Debian's checks of the package, its manual pages, menu entry and metainfo.
+  lintian man-db desktop-file-utils appstream
 )
 
 case "${1:-}" in

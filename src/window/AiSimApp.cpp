@@ -48,13 +48,17 @@ void AiSimApp::setup()
 {
     if (options.seed)
     {
-        seedRandom(*options.seed);
+        seed = *options.seed;
+        // Nobody typed it: this line is the only way to have the world again.
+        if (options.randomSeed)
+            console << "Seed: " << seed << " (random; --seed " << seed << " gives this world again)" << std::endl;
     }
     else
     {
         console << "Seed: " << std::flush;
-        seedRandom(readSeed(seedInput));
+        seed = readSeed(seedInput);
     }
+    seedRandom(seed);
 
     auto newWorld = std::make_unique<RandomWorld>();
     // A program with a window: the images can be real textures.
@@ -137,6 +141,7 @@ void AiSimApp::drawStatus(sf::Time now)
     if (!panel)
     {
         panel = std::make_unique<StatusPanel>(console);
+        panel->showSeed(seed);
         statusStale = true;
     }
     // Reading the status walks every ant: only when the panel would show a

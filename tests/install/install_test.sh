@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs Tessary into a staging folder (DESTDIR) and builds and unpacks its
-# Debian package, checks the package with Debian's own checker (lintian) and
-# the manual pages with man, then runs both installed programs from a folder
-# that has nothing of the project: the runner for 600 ticks with a CSV
-# (identical to the build folder's runner), the window program under its own
-# Xvfb until Escape.
+# Debian package, checks the package with Debian's own checker (lintian), the
+# manual pages with man, the menu entry and the software centre's description
+# with their validators, then runs both installed programs from a folder that
+# has nothing of the project: the runner for 600 ticks with a CSV (identical
+# to the build folder's runner), the window program under its own Xvfb until
+# Escape, once with a typed seed and once started as the menu starts it.
 #
 # Usage: install_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR BUILT_HEADLESS
 set -uo pipefail
@@ -14,7 +15,7 @@ if [ $# -ne 5 ]; then
   exit 2
 fi
 cmake=$1 cpack=$2 build=$(realpath "$3") source=$(realpath "$4") built_headless=$(realpath "$5")
-for tool in Xvfb xdotool dpkg-deb dpkg-shlibdeps lintian man; do
+for tool in Xvfb xdotool dpkg-deb dpkg-shlibdeps lintian man desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || { echo "install: $tool is not installed (tools/install-deps.sh)" >&2; exit 2; }
 done
 
@@ -54,6 +55,8 @@ wait_until() {
 }
 
 images=("ant - holding food.png" "ant.png" "ant_food_pile.png" "anthill.png" "grass1 - stylized.jpg" "rock - stylized.png")
+icons=(48x48 128x128 256x256)
+app_id=org.tessary.Tessary
 # expect_layout ROOT: ROOT holds the two programs, the images, the documents
 # and manual pages, and nothing else.
 expect_layout() {
@@ -63,6 +66,8 @@ expect_layout() {
     printf 'share/doc/tessary/%s\n' README.md copyright changelog.Debian.gz
     printf 'share/man/man1/%s\n' tessary.1.gz tessary-headless.1.gz
     printf '%s\n' share/lintian/overrides/tessary
+    printf '%s\n' "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+    printf 'share/icons/hicolor/%s/apps/tessary.png\n' "${icons[@]}"
     printf 'share/tessary/res/%s\n' "${images[@]}"
   } | sort)
   actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
@@ -72,6 +77,10 @@ expected:
 $expected"
   for image in "${images[@]}"; do
     cmp -s "$root/share/tessary/res/$image" "$source/res/$image" || fail "$root/share/tessary/res/$image differs from res/"
+  done
+  for icon in "${icons[@]}"; do
+    cmp -s "$root/share/icons/hicolor/$icon/apps/tessary.png" "$source/data/icons/hicolor/$icon/apps/tessary.png" ||
+      fail "the installed $icon icon differs from data/icons"
   done
 }
 
@@ -136,6 +145,38 @@ done
 grep -qx KEYS "$work/tessary.man" || fail "tessary.1 has no KEYS section"
 say "ok: both manual pages render cleanly and name every option of their --help"
 
+# ---------------------------------------------------------------- desktop
+share="$work/unpacked/usr/share"
+desktop="$share/applications/$app_id.desktop"
+metainfo="$share/metainfo/$app_id.metainfo.xml"
+desktop-file-validate "$desktop" >"$work/desktop.out" 2>&1 || fail "desktop-file-validate: $(cat "$work/desktop.out")"
+[ ! -s "$work/desktop.out" ] || fail "desktop-file-validate has remarks: $(cat "$work/desktop.out")"
+# Without network: the check must not depend on one (CI has none).
+appstreamcli validate --no-net "$metainfo" >"$work/metainfo.out" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$work/metainfo.out")"
+desktop_value() { sed -n "s/^$1=//p" "$desktop"; }
+read -r -a menu_command <<<"$(desktop_value Exec)"
+[ -x "$work/unpacked/usr/bin/${menu_command[0]}" ] || fail "the menu entry starts '${menu_command[0]}', not an installed program"
+[ "$(desktop_value Terminal)" = false ] || fail "the menu entry asks for a terminal"
+for icon in "${icons[@]}"; do
+  file "$share/icons/hicolor/$icon/apps/$(desktop_value Icon).png" | grep -q "PNG image data, ${icon/x/ x }," ||
+    fail "no $icon PNG icon named '$(desktop_value Icon)'"
+done
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $app_id.desktop"
+grep -qF "<release version=\"${version%-*}\"" "$metainfo" || fail "the metainfo has no release ${version%-*}"
+say "ok: menu entry and metainfo valid, the entry starts '${menu_command[*]}' with icons in ${icons[*]}"
+
+# The installed README is for users of the installed programs: no build
+# folder, no picture, and every link reaches a file installed beside it.
+readme="$doc/README.md"
+! grep -n '\./build\|build/' "$readme" || fail "the installed README names a build folder"
+! grep -n '!\[' "$readme" || fail "the installed README shows a picture"
+for link in $(grep -oE '\]\([^)]+\)' "$readme" | sed 's/^](//; s/)$//'); do
+  [[ "$link" == *://* ]] || [ -e "$doc/$link" ] || fail "the installed README links $link, which is not installed"
+done
+say "ok: the installed README names no build folder and links nothing missing"
+
 # ---------------------------------------------------------------- runner
 (cd "$source" && "$built_headless" --seed 42 --ticks 600 --every 100 --csv "$work/expected.csv" --quiet) ||
   fail "the build folder's runner failed"
@@ -171,6 +212,24 @@ wait_until 20 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")
 export DISPLAY=":$(cat "$work/display")"
 unset XAUTHORITY
 
+# end_with_escape NAME ERR: presses Escape in the window titled Tessary and
+# waits for the program (app_pid) to end with status 0.
+end_with_escape() {
+  local name=$1 err=$2 deadline=$((SECONDS + 30))
+  until timeout 10 xdotool search --onlyvisible --name '^Tessary$' windowfocus --sync %1 key Escape >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name window program: no visible window titled 'Tessary'"
+    sleep 0.05
+  done
+  exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+  wait_until 30 exited || fail "$name window program did not end on Escape"
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  [ "$status" = 0 ] || fail "$name window program ended with status $status: $(cat "$err")"
+}
+
+world_summary() { grep -E '^(Ant hill location|Number of food piles|Number of ants): ' "$1"; }
+
 # check_window ROOT NAME: the installed window program, started elsewhere, runs seed 42 and ends on Escape.
 check_window() {
   local root=$1 name=$2 elsewhere="$work/elsewhere-$2" out="$work/$2-window.out" err="$work/$2-window.err"
@@ -182,21 +241,11 @@ check_window() {
   printf '42\n' >&3
   exec 3>&-
   wait_until 30 grep -q '^Number of ants: ' "$out" || fail "$name window program: no world summary: $(cat "$out" "$err")"
-  local deadline=$((SECONDS + 30))
-  until timeout 10 xdotool search --onlyvisible --name '^Tessary$' windowfocus --sync %1 key Escape >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$name window program: no visible window titled 'Tessary'"
-    sleep 0.05
-  done
-  exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-  wait_until 30 exited || fail "$name window program did not end on Escape"
-  wait "$app_pid"
-  local status=$?
-  app_pid=""
-  [ "$status" = 0 ] || fail "$name window program ended with status $status: $(cat "$err")"
+  end_with_escape "$name" "$err"
   grep -qx 'Simulator: started' "$out" || fail "$name window program did not start the simulation"
   ! grep -qE 'Unable to load|No image folder|exception' "$out" || fail "$name window program: $(grep -E 'Unable|No image|exception' "$out")"
   ! grep -qi 'failed to load' "$err" || fail "$name window program: $(cat "$err")"
-  summary=$(grep -E '^(Ant hill location|Number of food piles|Number of ants): ' "$out")
+  summary=$(world_summary "$out")
   [ "$summary" = $'Ant hill location: (27,29)\nNumber of food piles: 11\nNumber of ants: 59' ] ||
     fail "$name window program's world of seed 42 is
 $summary"
@@ -204,5 +253,28 @@ $summary"
 }
 check_window "$staged" staged
 check_window "$work/unpacked/usr" package
+
+# check_menu_start ROOT NAME: started as the menu entry starts it, with
+# nothing to read, the program opens a world without asking, prints its seed
+# on one line, and that seed gives the same world.
+check_menu_start() {
+  local root=$1 name=$2 elsewhere="$work/elsewhere-$2" out="$work/$2-menu.out" err="$work/$2-menu.err"
+  (cd "$elsewhere" && exec "$root/bin/${menu_command[0]}" "${menu_command[@]:1}" </dev/null >"$out" 2>"$err") &
+  app_pid=$!
+  wait_until 30 grep -q '^Number of ants: ' "$out" || fail "$name menu start: no world summary: $(cat "$out" "$err")"
+  end_with_escape "$name menu start" "$err"
+  local line seed
+  line=$(grep '^Seed: ' "$out")
+  [[ "$line" =~ ^Seed:\ ([0-9]+)\ \(random\;\ --seed\ ([0-9]+)\ gives\ this\ world\ again\)$ ]] &&
+    [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "$name menu start's seed line is '$line'"
+  seed=${BASH_REMATCH[1]}
+  (cd "$elsewhere" && "$root/bin/tessary-headless" --seed "$seed" --ticks 1 >"$work/$name-menu-seed.out") ||
+    fail "$name runner failed on seed $seed"
+  [ "$(world_summary "$out")" = "$(world_summary "$work/$name-menu-seed.out")" ] ||
+    fail "$name menu start's world is not the world of its seed $seed"
+  say "ok: $name started as the menu does: '$line', the world of that seed"
+}
+check_menu_start "$staged" staged
+check_menu_start "$work/unpacked/usr" package
 
 say "all checks passed in $SECONDS s"
