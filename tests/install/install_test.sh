@@ -21,15 +21,17 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessary-install.XXXXXX")
 xvfb_pid=""
+small_xvfb_pid=""
 app_pid=""
 failed=0
 cleanup() {
   exec 3>&- 2>/dev/null
   [ -z "$app_pid" ] || kill -9 "$app_pid" 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  for pid in "$xvfb_pid" "$small_xvfb_pid"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   if [ "$failed" = 1 ]; then
     echo "install: files kept in $work" >&2
   else
@@ -245,6 +247,9 @@ check_window() {
   grep -qx 'Simulator: started' "$out" || fail "$name window program did not start the simulation"
   ! grep -qE 'Unable to load|No image folder|exception' "$out" || fail "$name window program: $(grep -E 'Unable|No image|exception' "$out")"
   ! grep -qi 'failed to load' "$err" || fail "$name window program: $(cat "$err")"
+  # The program never asks for vertical sync: the library's note that Xvfb
+  # cannot give it stays off the console.
+  ! grep -q 'vertical sync' "$err" || fail "$name window program: $(cat "$err")"
   summary=$(world_summary "$out")
   [ "$summary" = $'Ant hill location: (27,29)\nNumber of food piles: 11\nNumber of ants: 59' ] ||
     fail "$name window program's world of seed 42 is
@@ -276,5 +281,31 @@ check_menu_start() {
 }
 check_menu_start "$staged" staged
 check_menu_start "$work/unpacked/usr" package
+
+# ---------------------------------------------------------------- a small screen
+# With no window manager to place it, the window is centred and its top edge
+# stays on the screen: on 1366 x 768 the graphics library alone put it at
+# (283, 283), with 315 of its 800 rows below the screen.
+Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp 5>"$work/small-display" >"$work/small-xvfb.log" 2>&1 &
+small_xvfb_pid=$!
+small_display_ready() { grep -q '^[0-9][0-9]*$' "$work/small-display" 2>/dev/null; }
+wait_until 20 small_display_ready || fail "the 1366 x 768 Xvfb did not start: $(cat "$work/small-xvfb.log")"
+large_display=$DISPLAY
+export DISPLAY=":$(cat "$work/small-display")"
+(cd "$work/elsewhere-package" && exec "$work/unpacked/usr/bin/tessary" --seed 42 </dev/null >"$work/small.out" 2>"$work/small.err") &
+app_pid=$!
+# The world's summary follows the window's placement: the position read after it is the final one.
+wait_until 30 grep -q '^Number of ants: ' "$work/small.out" ||
+  fail "no world summary on the 1366 x 768 screen: $(cat "$work/small.out" "$work/small.err")"
+placed() {
+  geometry=$(xdotool search --onlyvisible --name '^Tessary$' getwindowgeometry 2>/dev/null) &&
+    grep -q 'Position: ' <<<"$geometry"
+}
+wait_until 30 placed || fail "no visible window on the 1366 x 768 screen: $(cat "$work/small.out" "$work/small.err")"
+position=$(sed -n 's/^ *Position: \([0-9-]*,[0-9-]*\).*/\1/p' <<<"$geometry")
+[ "$position" = 283,0 ] || fail "on a 1366 x 768 screen the window is at ($position), expected (283,0)"
+end_with_escape "small screen" "$work/small.err"
+export DISPLAY=$large_display
+say "ok: on a 1366 x 768 screen without a window manager the window is at (283,0), its top on the screen"
 
 say "all checks passed in $SECONDS s"

@@ -2,6 +2,7 @@
 
 #include "support/ConsoleCapture.hpp"
 
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -56,6 +57,27 @@ TEST(WindowStart, RandomSeedIsToldOnTheConsoleAndThePanel)
     ASSERT_TRUE(app.panel->hasFont()) << "fonts-dejavu-core is installed";
     EXPECT_EQ(app.panel->text().rfind("Tick ", 0), 0u);
     EXPECT_NE(app.panel->text().find("   seed 42\n"), std::string::npos) << app.panel->text();
+}
+
+// Under Xvfb the graphics library cannot set vertical sync, and says so while
+// creating the window; the program never asks for it, so the line is kept
+// off the console, while anything else the library says goes through.
+TEST(WindowStart, NoVerticalSyncNoteWhenTheWindowOpens)
+{
+    std::stringbuf said;
+    std::streambuf* const previous = sf::err().rdbuf(&said);
+    sf::err() << "an earlier line\n";
+    {
+        std::istringstream noInput;
+        ConsoleCapture console;
+        AiSimApp app(noInput, console);
+        app.options.seed = 7;
+        app.setup();
+        EXPECT_TRUE(app.window.isOpen());
+    }
+    sf::err().rdbuf(previous);
+    EXPECT_EQ(said.str().find("vertical sync"), std::string::npos) << said.str();
+    EXPECT_EQ(said.str().rfind("an earlier line\n", 0), 0u) << said.str();
 }
 
 TEST(WindowStart, StatusOptionShowsThePanelFromTheFirstFrame)
