@@ -1,14 +1,44 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tessary builds, runs and tests with; does nothing when all are present.
+# Installs the Debian packages Tessary needs; does nothing when all are present.
+#
+#   tools/install-deps.sh          what building, packaging and running the two programs need
+#   tools/install-deps.sh --tests  that and what the tests and benchmarks add (tools/run-tests.sh)
+#
+# The split keeps the quick start from installing the whole test toolchain to
+# run a program that needs far less.
 set -euo pipefail
+
 packages=(
   build-essential cmake pkg-config
   libsfml-dev libpoco-dev libboost-dev libx11-dev libcli11-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The status panel's font, read from its installed path.
   fonts-dejavu-core
-  xvfb xauth xdotool x11-apps imagemagick time
-  dpkg-dev file parallel
+  # cpack -G DEB reads the programs' libraries with dpkg-shlibdeps and file.
+  dpkg-dev file
+  # The manual pages are made from the programs' --help when they are linked.
+  help2man
 )
+test_packages=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # The window, end-to-end and install tests: a virtual screen, X input, pictures.
+  xvfb xauth xdotool x11-apps imagemagick time parallel
+  # Debian's checks of the package, its manual pages, menu entry and metainfo.
+  lintian man-db desktop-file-utils appstream
+)
+
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--tests]" >&2
+    exit 2
+    ;;
+esac
+if [ $# -gt 1 ]; then
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -19,5 +49,6 @@ fi
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+# A new machine's package lists are empty: without this nothing is found.
 $sudo apt-get update
 $sudo apt-get install -y --no-install-recommends "${missing[@]}"

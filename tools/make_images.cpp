@@ -1,7 +1,9 @@
 // Draws Tessary's bitmap resources procedurally so the repository needs no
 // third-party artwork and the files can be regenerated at any time.
 //
-// Usage: make_images OUTDIR
+// Usage: make_images OUTDIR           the images the programs read (res/)
+//        make_images --icons DIR      the desktop icon, DIR/SIZExSIZE/apps/tessary.png
+//                                     for each size (data/icons/hicolor)
 //
 // Only sf::Image is used, so this runs headless (no window or GL context).
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -200,7 +203,39 @@ struct AntLook {
     float shine;     // strength of the glint on the chitin
 };
 
-void drawLimb(Canvas& cv, const std::vector<std::array<float, 2>>& pts, float width0, float width1, Col colour) {
+// Shapes given in their own units, drawn onto `target` scaled, turned by
+// `angle` and moved so that their origin lands on (x, y): the ant of the
+// 24-pixel images is drawn large and at a slant on the icon this way.
+template <class Target>
+class Placed {
+public:
+    Placed(Target& target, float scale, float angle, float x, float y)
+        : target_(target), scale_(scale), cos_(std::cos(angle)), sin_(std::sin(angle)), x_(x), y_(y) {}
+
+    template <class F>
+    void paint(float x0, float y0, float x1, float y1, F shade) {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const auto& corner : {std::array<float, 2>{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+            const float px = x_ + scale_ * (corner[0] * cos_ - corner[1] * sin_);
+            const float py = y_ + scale_ * (corner[0] * sin_ + corner[1] * cos_);
+            minX = std::min(minX, px);
+            minY = std::min(minY, py);
+            maxX = std::max(maxX, px);
+            maxY = std::max(maxY, py);
+        }
+        target_.paint(minX, minY, maxX, maxY, [&](float px, float py, Col& c) {
+            const float dx = (px - x_) / scale_, dy = (py - y_) / scale_;
+            return shade(dx * cos_ + dy * sin_, -dx * sin_ + dy * cos_, c);
+        });
+    }
+
+private:
+    Target& target_;
+    float scale_, cos_, sin_, x_, y_;
+};
+
+template <class Target>
+void drawLimb(Target& cv, const std::vector<std::array<float, 2>>& pts, float width0, float width1, Col colour) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const float t0 = static_cast<float>(i) / static_cast<float>(pts.size() - 1);
         const float half = 0.5f * (width0 + (width1 - width0) * t0);
@@ -214,7 +249,8 @@ void drawLimb(Canvas& cv, const std::vector<std::array<float, 2>>& pts, float wi
 }
 
 // `stripes` adds the faint segment bands of the gaster.
-void drawSegment(Canvas& cv, float cx, float cy, float rx, float ry, const AntLook& look, bool stripes) {
+template <class Target>
+void drawSegment(Target& cv, float cx, float cy, float rx, float ry, const AntLook& look, bool stripes) {
     cv.paint(cx - rx, cy - ry, cx + rx, cy + ry, [&](float x, float y, Col& c) {
         const float u = (x - cx) / rx, v = (y - cy) / ry;
         const float q = u * u + v * v;
@@ -231,7 +267,8 @@ void drawSegment(Canvas& cv, float cx, float cy, float rx, float ry, const AntLo
 }
 
 // Ant seen from above facing +x, on a 24x24 canvas centred on y = 12.
-void drawAnt(Canvas& cv, const AntLook& look) {
+template <class Target>
+void drawAnt(Target& cv, const AntLook& look) {
     const float cy = 12.0f;
     auto mirror = [cy](std::vector<std::array<float, 2>> pts) {
         for (auto& p : pts) p[1] = 2.0f * cy - p[1];
@@ -580,6 +617,74 @@ sf::Image makeGrass() {
     return cv.resolve(true);
 }
 
+// ---------------------------------------------------------------- icon ---
+
+// The menu's picture of the program: a round patch of grass with a
+// pheromone trail to the hill's entrance and a forager carrying food home.
+// Drawn in 128 units, so each size is drawn afresh rather than scaled.
+sf::Image makeIcon(int size) {
+    const float unit = static_cast<float>(size) / 128.0f;
+    Canvas cv(size, size, size < 64 ? 8 : 4, false);
+    Placed<Canvas> icon(cv, unit, 0.0f, 0.0f, 0.0f);
+    const float c = 64.0f, radius = 60.0f;
+
+    icon.paint(0, 0, 128, 128, [&](float x, float y, Col& col) {
+        const float dx = x - c, dy = y - c;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d > radius) return 0.0f;
+        const float n = fbm(x, y, 24.0f, 0, 4, 21u);
+        Col grass = mix(rgb(62, 96, 44), rgb(96, 132, 60), smoothstep(0.2f, 0.8f, n));
+        // Lit from the top left like the other images, with a dark rim so the
+        // disc reads on light and dark panels alike.
+        const float light = 1.0f + 0.18f * (-(dx + dy) / (2.0f * radius));
+        grass = grass * (light * (1.0f - 0.45f * smoothstep(radius - 5.0f, radius, d)));
+        col = grass;
+        return 1.0f;
+    });
+
+    // The hill's entrance at the lower right, the trail curving up to it.
+    const float hx = 88.0f, hy = 90.0f;
+    icon.paint(hx - 22, hy - 16, hx + 22, hy + 16, [&](float x, float y, Col& col) {
+        const float u = (x - hx) / 21.0f, v = (y - hy) / 15.0f;
+        const float q = u * u + v * v;
+        if (q > 1.0f) return 0.0f;
+        const Vec3 n = domeNormal(u, v, 0.8f);
+        const float k = (0.45f + 0.75f * diffuse(n)) * (1.0f - 0.25f * smoothstep(0.7f, 1.0f, q));
+        col = mix(rgb(176, 136, 84), rgb(132, 94, 56), std::sqrt(q)) * k;
+        if (q < 0.09f) col = mix(rgb(18, 11, 6), col, smoothstep(0.04f, 0.09f, q));
+        return 1.0f;
+    });
+    for (int i = 0; i < 9; ++i) {
+        const float t = static_cast<float>(i) / 8.0f;
+        const float tx = 24.0f + 56.0f * t, ty = 30.0f + 48.0f * t * t + 6.0f * std::sin(t * kPi);
+        icon.paint(tx - 3, ty - 3, tx + 3, ty + 3, [&](float x, float y, Col& col) {
+            const float dx = x - tx, dy = y - ty;
+            col = rgb(250, 226, 120);
+            return dx * dx + dy * dy <= 4.0f ? 0.75f : 0.0f;
+        });
+    }
+
+    // The forager: the brown ant of "ant - holding food.png", three times as
+    // large, heading up and to the right with its crumb.
+    const float scale = 3.1f, angle = -0.62f;
+    const float ax = 58.0f, ay = 60.0f;
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    Placed<Placed<Canvas>> ant(icon, scale, angle, ax - scale * (12.0f * ca - 12.0f * sa),
+                               ay - scale * (12.0f * sa + 12.0f * ca));
+    const AntLook brown{rgb(92, 56, 32), rgb(48, 30, 18), rgb(20, 12, 8), 0.42f, 0.55f};
+    drawAnt(ant, brown);
+    ant.paint(18.3f, 9.0f, 24.3f, 15.0f, [&](float x, float y, Col& col) {
+        const float dx = x - 21.3f, dy = y - 12.0f;
+        const float d = std::sqrt(dx * dx + dy * dy) / 2.45f;
+        if (d > 1.0f) return 0.0f;
+        const Vec3 n = domeNormal(dx / 2.45f, dy / 2.45f, 1.0f);
+        col = rgb(214, 226, 96) * ((0.45f + 0.75f * diffuse(n)) * (1.0f - 0.3f * smoothstep(0.75f, 1.0f, d))) +
+              Col{1.0f, 1.0f, 0.9f} * (0.45f * glint(n, 20.0f));
+        return 1.0f;
+    });
+    return cv.resolve(false);
+}
+
 bool save(const sf::Image& img, const std::string& dir, const std::string& name) {
     const std::string path = dir + "/" + name;
     if (!img.saveToFile(path)) {
@@ -593,12 +698,24 @@ bool save(const sf::Image& img, const std::string& dir, const std::string& name)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
+    if (argc != 2 && !icons) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n       %s --icons DIR\n", argv[0], argv[0]);
         return 2;
     }
-    const std::string dir = argv[1];
     bool ok = true;
+    if (icons) {
+        // The sizes desktop menus ask for most; others are scaled from these.
+        for (const int size : {48, 128, 256}) {
+            const std::string dir =
+                std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+            std::error_code error;
+            std::filesystem::create_directories(dir, error);
+            ok = save(makeIcon(size), dir, "tessary.png") && ok;
+        }
+        return ok ? 0 : 1;
+    }
+    const std::string dir = argv[1];
     ok = save(makeAnt(), dir, "ant.png") && ok;
     ok = save(makeAntWithFood(), dir, "ant - holding food.png") && ok;
     ok = save(makeRock(), dir, "rock - stylized.png") && ok;

@@ -15,20 +15,20 @@ if [ $# -gt 0 ]; then
     echo "usage: $0 [--quick]" >&2
     exit 2
   fi
-  cmake -S . -B build-quick -DCMAKE_BUILD_TYPE=Release -DTESSARY_LTO=OFF -DTESSARY_BENCHMARKS=OFF
+  cmake -S . -B build-quick -DCMAKE_BUILD_TYPE=Release -DTESSARY_LTO=OFF -DTESSARY_TESTS=ON -DTESSARY_BENCHMARKS=OFF
   cmake --build build-quick -j"$jobs"
   ctest --test-dir build-quick -LE 'long|window|e2e|install' --output-on-failure -j"$jobs"
   exit 0
 fi
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=ON -DTESSARY_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 xvfb-run -a -s "-screen 0 1024x1024x24" ctest --test-dir build --output-on-failure -j"$jobs"
 
 if [ "${TESSARY_SKIP_SANITIZE:-0}" != "1" ]; then
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BENCHMARKS=OFF
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_TESTS=ON -DTESSARY_BENCHMARKS=OFF
   cmake --build build-sanitize -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run -a -s "-screen 0 1024x1024x24" ctest --test-dir build-sanitize --output-on-failure -j"$jobs"

@@ -36,11 +36,13 @@ std::optional<std::uint32_t> parseCount(const std::string& text)
     return static_cast<std::uint32_t>(parsed);
 }
 
+// No description: the help would print it glued to the value's name
+// ("N:1..4294967295"); each option's text says the range in words.
 const CLI::Validator count(
     [](std::string& value) {
         return parseCount(value) ? std::string() : "needs a whole number from 1 to 4294967295, got '" + value + "'";
     },
-    "1..4294967295");
+    "");
 
 const CLI::Validator wholeNumber(
     [](std::string& value) {
@@ -108,15 +110,27 @@ public:
     // The description follows the usage lines (make_usage).
     std::string make_description(const CLI::App*) const override { return {}; }
 
+    // The value's name alone. The library would add "Excludes: --seeds",
+    // "Needs: --seeds" or "REQUIRED" beside it, which read as part of the
+    // command line; the descriptions say those in words.
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        if (option->get_type_size() == 0 || option->get_type_name().empty())
+            return {};
+        return " " + option->get_type_name();
+    }
+
     std::string make_usage(const CLI::App* app, std::string) const override
     {
         if (app->get_parent() != nullptr)
             return "Usage: tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" + app->get_description() +
                    "\n";
+        // One line per form, the others after "or:": help2man makes the
+        // manual page's synopsis of exactly these lines.
         return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] [--quiet]\n"
-               "       tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D]\n"
-               "                        [--ticks N] [--every K] [--plot G.svg] [--quiet]\n"
-               "       tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" +
+               "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
+               "[--ticks N] [--every K] [--plot G.svg] [--quiet]\n"
+               "   or: tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" +
                app->get_description() + "\n";
     }
 };
@@ -148,18 +162,19 @@ struct Parser
         app.set_version_flag("--version", HeadlessOptions::version(), "show the program's version");
         seed = app.add_option("--seed", f.seed,
                               "seed of one world: a whole number of any length, taken modulo 2^32 as the "
-                              "interactive prompt takes it (-1 is 4294967295)")
+                              "interactive prompt takes it (-1 is 4294967295); not with --seeds")
                    ->type_name("S")
                    ->check(wholeNumber);
         seeds = app.add_option("--seeds", f.seeds,
                                "run an experiment over many seeds: a comma list of numbers and ranges, "
-                               "0..99,200,300..310, each from 0 to 4294967295")
+                               "0..99,200,300..310, each from 0 to 4294967295; not with --seed")
                     ->type_name("LIST")
                     ->excludes(seed);
-        app.add_option("--ticks", f.ticks, "ticks to run (default 36000: ten minutes at 60 ticks per second)")
+        app.add_option("--ticks", f.ticks,
+                       "ticks to run, 1 to 4294967295 (default 36000: ten minutes at 60 ticks per second)")
             ->type_name("N")
             ->check(count);
-        app.add_option("--every", f.every, "ticks between checkpoints (default 600)")
+        app.add_option("--every", f.every, "ticks between checkpoints, 1 to 4294967295 (default 600)")
             ->type_name("K")
             ->check(count);
         csv = app.add_option("--csv", f.csv,
@@ -173,20 +188,21 @@ struct Parser
                    ->type_name("FILE.svg")
                    ->check(fileName(false));
         app.add_option("--shard", f.shard,
-                       "run only the I-th of N interleaved slices of the seed list (0 <= I < N), for "
-                       "`merge` to join")
+                       "with --seeds: run only the I-th of N interleaved slices of the seed list "
+                       "(0 <= I < N), for `merge` to join")
             ->type_name("I/N")
             ->needs(seeds);
-        app.add_option("--jobs", f.jobs, "seeds run at a time, each in a process of its own (default: the cores "
-                                         "online)")
+        app.add_option("--jobs", f.jobs,
+                       "with --seeds: seeds run at a time, 1 to 4294967295, each in a process of its own "
+                       "(default: the cores online)")
             ->type_name("J")
             ->check(count)
             ->needs(seeds);
-        app.add_option("--summary", f.summary, "write one CSV row of outcomes per seed")
+        app.add_option("--summary", f.summary, "with --seeds: write one CSV row of outcomes per seed")
             ->type_name("F.csv")
             ->check(fileName(false))
             ->needs(seeds);
-        app.add_option("--csv-dir", f.csvDir, "write each seed's CSV as D/seed-S.csv")
+        app.add_option("--csv-dir", f.csvDir, "with --seeds: write each seed's CSV as D/seed-S.csv")
             ->type_name("D")
             ->check(fileName(false))
             ->needs(seeds);

@@ -122,12 +122,25 @@ void StatusPanel::update(const ColonyStatus& status, const ColonyHistory& histor
     }
 }
 
+void StatusPanel::showSeed(std::uint32_t worldSeed)
+{
+    seed = worldSeed;
+    if (anyShown && fontLoaded)
+    {
+        setText(shown);
+        cacheStale = true;
+    }
+}
+
 void StatusPanel::setText(const ColonyStatus& status)
 {
     std::string& out = textBuffer;
     out.clear();
     appendf(out, "Tick %llu", status.tick);
-    out += status.running ? "   running\n" : "   paused\n";
+    out += status.running ? "   running" : "   paused";
+    if (seed)
+        appendf(out, "   seed %llu", *seed);
+    out += '\n';
     appendf(out, "Speed %llu ticks/s, reached %llu\n", status.ticksPerSecond, status.reachedTicksPerSecond);
     appendf(out, "Ants: %llu live, %llu dead\n", status.liveAnts, status.deadAnts);
     appendf(out, "Food: %llu in store, %llu in piles\n", status.storeFood, status.pileFood);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // command or a click.
     bool refreshDue(sf::Time now) const;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // The world's seed, on the first line from then on: a world drawn at
+    // random can be had again with it.
+    void showSeed(std::uint32_t seed);
 
     bool hasFont() const { return fontLoaded; }
     // The panel's rectangle in default-view coordinates (window pixels of an
@@ -76,6 +80,7 @@ private:
     std::array<sf::Text, seriesCount> legend;
     ColonyStatus shown;
     bool anyShown = false;
+    std::optional<std::uint32_t> seed;
     std::int64_t lastTextMicroseconds = 0;
     std::uint64_t chartVersion = 0;
     bool chartBuilt = false;

@@ -10,7 +10,13 @@
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
+#include "window/WindowPlacement.hpp"
+
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <sstream>
+#include <string_view>
 
 namespace orvik
 {
@@ -24,6 +30,32 @@ bool opaque(const sf::Image& image)
         if (pixels[alpha] != 255)
             return false;
     return true;
+}
+
+// The graphics library turns vertical sync off while it creates a window and
+// says so on its error stream where the driver cannot (Xvfb's software GL).
+// This program never asks for vertical sync, so that line only puzzles; what
+// else the library says while creating the window still reaches the stream.
+void createWithoutVerticalSyncNote(sf::RenderWindow& window, const sf::VideoMode& mode, const char* title)
+{
+    constexpr std::string_view note = "Setting vertical sync not supported";
+    std::stringbuf said;
+    std::streambuf* const previous = sf::err().rdbuf(&said);
+    try
+    {
+        window.create(mode, title, sf::Style::Default);
+    }
+    catch (...)
+    {
+        sf::err().rdbuf(previous);
+        throw;
+    }
+    sf::err().rdbuf(previous);
+    std::istringstream lines(said.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line != note)
+            sf::err() << line << '\n';
+    sf::err().flush();
 }
 } // namespace
 
@@ -48,13 +80,17 @@ void AiSimApp::setup()
 {
     if (options.seed)
     {
-        seedRandom(*options.seed);
+        seed = *options.seed;
+        // Nobody typed it: this line is the only way to have the world again.
+        if (options.randomSeed)
+            console << "Seed: " << seed << " (random; --seed " << seed << " gives this world again)" << std::endl;
     }
     else
     {
         console << "Seed: " << std::flush;
-        seedRandom(readSeed(seedInput));
+        seed = readSeed(seedInput);
     }
+    seedRandom(seed);
 
     auto newWorld = std::make_unique<RandomWorld>();
     // A program with a window: the images can be real textures.
@@ -87,7 +123,9 @@ void AiSimApp::setup()
 
 void AiSimApp::openWindow()
 {
-    window.create(sf::VideoMode(800, 800, 32), "Tessary", sf::Style::Default);
+    createWithoutVerticalSyncNote(window, sf::VideoMode(800, 800, 32), "Tessary");
+    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+    window.setPosition(WindowPlacement::centred(sf::Vector2u(screen.width, screen.height), window.getSize()));
     window.setFramerateLimit(130);
 
     viewManager.attach(window);
@@ -137,6 +175,7 @@ void AiSimApp::drawStatus(sf::Time now)
     if (!panel)
     {
         panel = std::make_unique<StatusPanel>(console);
+        panel->showSeed(seed);
         statusStale = true;
     }
     // Reading the status walks every ant: only when the panel would show a

@@ -59,6 +59,8 @@ public:
     World* world = nullptr;
     // Set before setup: the command line's seed, start tick and panel.
     WindowOptions options;
+    // The world's seed, from the command line or the prompt.
+    std::uint32_t seed = 0;
     // Where the progress of a later start tick is shown (a terminal); none when null.
     std::ostream* progress = nullptr;
     // The colony's course for the status panel, recorded from the first tick

@@ -8,21 +8,38 @@ namespace orvik
 {
 namespace
 {
-constexpr const char* advice =
-    "; the window needs one. tessary-headless runs without a display, or start this program as: xvfb-run -a tessary";
+// The command as a shell reads it back: quoted only when it has to be.
+std::string shellWord(const std::string& word)
+{
+    if (word.empty())
+        return "tessary";
+    if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./+-=:@%,") ==
+        std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
-DisplayCheck::DisplayCheck()
+std::string advice(const std::string& program)
+{
+    return "; the window needs one. tessary-headless runs without a display, or start this program as: xvfb-run -a " +
+           shellWord(program);
+}
+} // namespace
+
+DisplayCheck::DisplayCheck(const std::string& program)
 {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0')
     {
-        reason = std::string("tessary: no X display (DISPLAY is not set)") + advice;
+        reason = "tessary: no X display (DISPLAY is not set)" + advice(program);
         return;
     }
     display = XOpenDisplay(nullptr);
     if (display == nullptr)
-        reason = std::string("tessary: cannot open the X display '") + name + "'" + advice;
+        reason = std::string("tessary: cannot open the X display '") + name + "'" + advice(program);
 }
 
 DisplayCheck::~DisplayCheck()

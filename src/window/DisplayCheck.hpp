@@ -17,7 +17,9 @@ namespace orvik
 class DisplayCheck
 {
 public:
-    DisplayCheck();
+    // `program` is the program as the user started it (argv[0]): the advice
+    // names it so, since `tessary` alone is not found from a build folder.
+    explicit DisplayCheck(const std::string& program);
     ~DisplayCheck();
     DisplayCheck(const DisplayCheck&) = delete;
     DisplayCheck& operator=(const DisplayCheck&) = delete;

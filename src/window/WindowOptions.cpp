@@ -4,10 +4,36 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
 #include <string>
 
 namespace orvik
 {
+namespace
+{
+constexpr const char* randomWord = "random";
+} // namespace
+
+std::uint32_t WindowOptions::drawSeed()
+{
+    try
+    {
+        std::random_device device;
+        return static_cast<std::uint32_t>(device());
+    }
+    catch (const std::exception&)
+    {
+        // No source of randomness: the clock and the process still differ
+        // from start to start.
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) * 2654435761u ^
+                                          static_cast<std::uint64_t>(getpid()));
+    }
+}
+
 WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostream& out, std::ostream& err)
 {
     WindowOptions options;
@@ -17,12 +43,14 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
 
     const CLI::Validator seedNumber(
         [](std::string& text) {
-            return seedFromText(text) ? std::string() : "not a number: '" + text + "'";
+            return text == randomWord || seedFromText(text) ? std::string()
+                                                            : "not a number or 'random': '" + text + "'";
         },
         "");
     std::string seedText;
     app.add_option("--seed", seedText,
-                   "seed of the world instead of the prompt; any whole number, taken modulo 2^32")
+                   "seed of the world instead of the prompt: any whole number, taken modulo 2^32, or 'random' for "
+                   "a new world at each start (its seed is printed and shown on the status panel)")
         ->type_name("SEED")
         ->check(seedNumber);
     app.add_option("--start-tick", options.startTick,
@@ -54,7 +82,10 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
         return options;
     }
     if (app.count("--seed") > 0)
-        options.seed = seedFromText(seedText);
+    {
+        options.randomSeed = seedText == randomWord;
+        options.seed = options.randomSeed ? drawSeed() : seedFromText(seedText);
+    }
     return options;
 }
 } // namespace orvik

@@ -16,8 +16,17 @@ struct WindowOptions
     // set and the program ends with it without opening a window.
     static WindowOptions parse(int argc, const char* const argv[], std::ostream& out, std::ostream& err);
 
-    // Replaces the prompt; converted as a typed seed is.
+    // A seed from the system's source of randomness.
+    static std::uint32_t drawSeed();
+
+    // Replaces the prompt; converted as a typed seed is, or drawn when
+    // `randomSeed` is set.
     std::optional<std::uint32_t> seed;
+    // `--seed random`: a new world each start without the prompt (a program
+    // started from a menu has no terminal to read one from). The seed is
+    // drawn outside the simulation's random engine and told to the user, so
+    // the world can be had again.
+    bool randomSeed = false;
     // Ticks run before the window opens.
     std::uint32_t startTick = 0;
     // The status panel is shown from the start.

@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
         return *options.exitStatus;
     orvik::HeapPolicy::useLargePages();
     // Before anything touches the graphics library, which needs the display.
-    const orvik::DisplayCheck display;
+    const orvik::DisplayCheck display(argc > 0 ? argv[0] : "");
     if (!display.problem().empty())
     {
         std::cerr << display.problem() << std::endl;

@@ -110,7 +110,7 @@ for case in unset empty unreachable; do
   [ "$status" = 1 ] || fail "without a display ($case) the exit status is $status, expected 1"
   [ ! -s "$work/$run_name.out" ] || fail "without a display ($case) something went to standard output"
   [ "$(wc -l <"$err")" = 1 ] && grep -q 'X display' "$err" && grep -q 'tessary-headless' "$err" &&
-    grep -q 'xvfb-run -a tessary' "$err" || fail "without a display ($case) the advice line is missing"
+    grep -qF "xvfb-run -a $tessary" "$err" || fail "without a display ($case) the advice line is missing"
   say "ok: without a display ($case): $(cat "$err")"
 done
 # The command line is answered before the display is looked for.

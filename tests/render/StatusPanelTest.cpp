@@ -74,6 +74,23 @@ TEST_F(Panel, ShowsTheNumbersAndTheFirstSelectedAntsGoalChain)
     EXPECT_EQ(console.str(), "");
 }
 
+TEST_F(Panel, TheSeedShowsOnTheFirstLineOnceGiven)
+{
+    const ColonyStatus status = sampleStatus();
+    panel.update(status, history, sf::seconds(1));
+    EXPECT_EQ(panel.text().substr(0, panel.text().find('\n')), "Tick 1200   running");
+    // At once, though the counts have not changed: the seed comes when the
+    // window program makes the panel, after its first numbers may be in.
+    panel.showSeed(4294967295u);
+    EXPECT_EQ(panel.text().substr(0, panel.text().find('\n')), "Tick 1200   running   seed 4294967295");
+    ColonyStatus paused = status;
+    paused.running = false;
+    paused.tick = 1201;
+    panel.update(paused, history, sf::seconds(2));
+    EXPECT_EQ(panel.text().substr(0, panel.text().find('\n')), "Tick 1201   paused   seed 4294967295");
+    EXPECT_EQ(console.str(), "");
+}
+
 TEST_F(Panel, CountsWaitForTheNextRefreshCommandsShowAtOnce)
 {
     ColonyStatus status = sampleStatus();

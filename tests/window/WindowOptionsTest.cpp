@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ TEST(WindowOptions, ValidOptionsAreTaken)
         const std::string name = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
         EXPECT_FALSE(parsed.options.exitStatus) << name << ": " << parsed.err;
         EXPECT_EQ(parsed.options.seed, c.seed) << name;
+        EXPECT_FALSE(parsed.options.randomSeed) << name;
         EXPECT_EQ(parsed.options.startTick, c.startTick) << name;
         EXPECT_EQ(parsed.options.showStatus, c.showStatus) << name;
         EXPECT_EQ(parsed.out + parsed.err, "") << name;
@@ -85,6 +87,8 @@ TEST(WindowOptions, BadCommandLinesGetOneLineAndStatusTwo)
         {"--seed", "banana"}, {"--seed", "12abc"}, {"--seed", ""},          {"--seed", "-"},
         {"--seed"},           {"--start-tick", "-1"}, {"--start-tick", "x"}, {"--start-tick", "4294967296"},
         {"--start-tick"},     {"--fast"},             {"42"},
+        // Only the one word draws a seed.
+        {"--seed", "Random"}, {"--seed", "rand"}, {"--seed", "randomly"}, {"--seed", "random42"},
     };
     for (const std::vector<std::string>& args : cases)
     {
@@ -100,6 +104,32 @@ TEST(WindowOptions, BadCommandLinesGetOneLineAndStatusTwo)
     }
 }
 
+// A start from a menu has no terminal for the prompt: each start is a new
+// world, and its seed is known to the program so that it can be told.
+TEST(WindowOptions, SeedRandomDrawsASeedAtEachStart)
+{
+    std::set<std::uint32_t> drawn;
+    for (int start = 0; start < 8; ++start)
+    {
+        const std::vector<std::string> args =
+            start % 2 == 0 ? std::vector<std::string>{"--seed", "random"} : std::vector<std::string>{"--seed=random"};
+        const Parsed parsed = parse(args);
+        EXPECT_FALSE(parsed.options.exitStatus) << parsed.err;
+        EXPECT_TRUE(parsed.options.randomSeed);
+        ASSERT_TRUE(parsed.options.seed);
+        EXPECT_EQ(parsed.out + parsed.err, "");
+        drawn.insert(*parsed.options.seed);
+    }
+    // Eight equal 32-bit draws would be a constant, not a draw.
+    EXPECT_GT(drawn.size(), 1u);
+
+    const Parsed withOthers = parse({"--status", "--seed", "random", "--start-tick", "600"});
+    EXPECT_TRUE(withOthers.options.randomSeed);
+    EXPECT_TRUE(withOthers.options.seed);
+    EXPECT_TRUE(withOthers.options.showStatus);
+    EXPECT_EQ(withOthers.options.startTick, 600u);
+}
+
 TEST(WindowOptions, HelpAndVersionAnswerAndEnd)
 {
     const Parsed version = parse({"--version"});
@@ -112,7 +142,7 @@ TEST(WindowOptions, HelpAndVersionAnswerAndEnd)
         const Parsed help = parse({"--seed", "42", flag});
         EXPECT_EQ(help.options.exitStatus, 0) << flag;
         EXPECT_EQ(help.err, "") << flag;
-        for (const char* option : {"--seed", "--start-tick", "--status", "--version"})
+        for (const char* option : {"--seed", "--start-tick", "--status", "--version", "'random'"})
             EXPECT_NE(help.out.find(option), std::string::npos) << flag << " does not mention " << option;
     }
 }

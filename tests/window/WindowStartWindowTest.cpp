@@ -2,6 +2,7 @@
 
 #include "support/ConsoleCapture.hpp"
 
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -32,6 +33,51 @@ TEST(WindowStart, SeedAndStartTickFromTheCommandLine)
     EXPECT_FALSE(app.simulator.showStatus);
     EXPECT_TRUE(app.update());
     EXPECT_FALSE(app.panel) << "a panel never shown is not made";
+}
+
+// `--seed random` (as the menu entry starts it): no prompt, the drawn seed
+// on one console line that says how to have the world again, and on the panel.
+TEST(WindowStart, RandomSeedIsToldOnTheConsoleAndThePanel)
+{
+    std::istringstream noInput;
+    ConsoleCapture console;
+    AiSimApp app(noInput, console);
+    app.options.seed = 42;
+    app.options.randomSeed = true;
+    app.options.showStatus = true;
+    app.setup();
+
+    const std::string text = console.take();
+    EXPECT_EQ(text.rfind("Seed: 42 (random; --seed 42 gives this world again)\n\nSimulation Commands\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("Number of ants: 59\n"), std::string::npos) << "not the world of seed 42";
+    EXPECT_EQ(app.seed, 42u);
+    EXPECT_TRUE(app.update());
+    ASSERT_TRUE(app.panel);
+    ASSERT_TRUE(app.panel->hasFont()) << "fonts-dejavu-core is installed";
+    EXPECT_EQ(app.panel->text().rfind("Tick ", 0), 0u);
+    EXPECT_NE(app.panel->text().find("   seed 42\n"), std::string::npos) << app.panel->text();
+}
+
+// Under Xvfb the graphics library cannot set vertical sync, and says so while
+// creating the window; the program never asks for it, so the line is kept
+// off the console, while anything else the library says goes through.
+TEST(WindowStart, NoVerticalSyncNoteWhenTheWindowOpens)
+{
+    std::stringbuf said;
+    std::streambuf* const previous = sf::err().rdbuf(&said);
+    sf::err() << "an earlier line\n";
+    {
+        std::istringstream noInput;
+        ConsoleCapture console;
+        AiSimApp app(noInput, console);
+        app.options.seed = 7;
+        app.setup();
+        EXPECT_TRUE(app.window.isOpen());
+    }
+    sf::err().rdbuf(previous);
+    EXPECT_EQ(said.str().find("vertical sync"), std::string::npos) << said.str();
+    EXPECT_EQ(said.str().rfind("an earlier line\n", 0), 0u) << said.str();
 }
 
 TEST(WindowStart, StatusOptionShowsThePanelFromTheFirstFrame)

@@ -1,0 +1,69 @@
+// The runner's --help as a reader (and help2man, which makes the manual page
+// of it) sees it.
+#include "headless/HeadlessOptions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvik;
+
+namespace
+{
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+} // namespace
+
+TEST(HeadlessOptions, HelpSaysRangesAndCompanionOptionsInWords)
+{
+    const std::string usage = HeadlessOptions::usage();
+    // The library's own notes read as part of a command line.
+    for (const char* note : {"Excludes", "Needs", "REQUIRED", ":1.."})
+        EXPECT_EQ(usage.find(note), std::string::npos) << note << " in\n" << usage;
+
+    struct Case
+    {
+        const char* option; // as the option column shows it: the name and its value's name
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {
+        {"--seed S", {"not with --seeds"}},
+        {"--seeds LIST", {"not with --seed"}},
+        {"--ticks N", {"1 to 4294967295", "default 36000"}},
+        {"--every K", {"1 to 4294967295", "default 600"}},
+        {"--jobs J", {"with --seeds", "1 to 4294967295"}},
+        {"--shard I/N", {"with --seeds"}},
+        {"--summary F.csv", {"with --seeds"}},
+        {"--csv-dir D", {"with --seeds"}},
+        {"--csv FILE", {"one seed"}},
+    };
+    const std::vector<std::string> all = lines(usage);
+    for (const Case& c : cases)
+    {
+        const std::string start = std::string("  ") + c.option + "  ";
+        std::string found;
+        for (const std::string& line : all)
+            if (line.rfind(start, 0) == 0)
+                found = line;
+        ASSERT_FALSE(found.empty()) << "no line starts with '" << start << "' in\n" << usage;
+        for (const char* word : c.words)
+            EXPECT_NE(found.find(word), std::string::npos) << c.option << ": " << found;
+    }
+}
+
+TEST(HeadlessOptions, UsageHasOneLinePerFormAsTheManualPageTakesIt)
+{
+    const std::vector<std::string> all = lines(HeadlessOptions::usage());
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all[0].rfind("Usage: tessary-headless --seed S ", 0), 0u) << all[0];
+    EXPECT_EQ(all[1].rfind("   or: tessary-headless --seeds LIST ", 0), 0u) << all[1];
+    EXPECT_EQ(all[2], "   or: tessary-headless merge --seeds LIST OUT.csv PART.csv...");
+}
