@@ -316,7 +316,7 @@ void PathFinder::drawPath(Canvas& canvas, const Path& path, const Node* startNod
     const Node* previous = startNode;
     for (const Node* node : path)
     {
-        if (previous && !canvas.repeatsStep(*previous, *node))
+        if (previous)
         {
             // The first edge that leads back to `previous` is its link's.
             for (const Node::Link& link : node->getLinks())
