@@ -198,12 +198,12 @@ PathCache& PathFinder::pathCache()
     return cache;
 }
 
-const Node* PathFinder::findNode(std::uint32_t row, std::uint32_t column) const
+Node* PathFinder::nodeAt(std::uint32_t row, std::uint32_t column) const
 {
     const auto cached = nodeCache.find(cellKey(row, column));
     if (cached != nodeCache.end())
         return cached->second;
-    for (const Node& node : nodes)
+    for (Node& node : nodes)
         if (node.row == row && node.column == column)
             return &node;
     return nullptr;
@@ -211,18 +211,10 @@ const Node* PathFinder::findNode(std::uint32_t row, std::uint32_t column) const
 
 Node* PathFinder::getNode(std::uint32_t row, std::uint32_t column)
 {
-    const auto cached = nodeCache.find(cellKey(row, column));
-    if (cached != nodeCache.end())
-        return cached->second;
-    for (Node& node : nodes)
-    {
-        if (node.row == row && node.column == column)
-        {
-            nodeCache.emplace(cellKey(row, column), &node);
-            return &node;
-        }
-    }
-    return nullptr;
+    Node* node = nodeAt(row, column);
+    if (node)
+        nodeCache.try_emplace(cellKey(row, column), node);
+    return node;
 }
 
 Node* PathFinder::getRandomNode(const Node& excluded)
@@ -233,10 +225,12 @@ Node* PathFinder::getRandomNode(const Node& excluded)
         const auto column = static_cast<std::uint32_t>(uniformInt(0, static_cast<std::int32_t>(maxColumn)));
         if (row == excluded.row && column == excluded.column)
             continue;
-        const Node* candidate = findNode(row, column);
+        Node* candidate = nodeAt(row, column);
         if (!candidate || candidate->edges.empty())
             continue;
-        return getNode(row, column);
+        // Only the nodes handed out are remembered.
+        nodeCache.try_emplace(cellKey(row, column), candidate);
+        return candidate;
     }
 }
 
