@@ -28,7 +28,7 @@ void FrameBatch::setTransform(const sf::Transform& transform)
 
 void FrameBatch::drawLine(const sf::Vertex& from, const sf::Vertex& to)
 {
-    if (rememberingLines && !lines.insert(LineEnds(from.position, to.position)))
+    if (rememberingLines && !lines.insert(LineSet::ends(from.position, to.position)))
         return;
     addLine(from, to, placement);
 }
@@ -149,7 +149,7 @@ namespace
 {
 std::uint64_t hashLine(const sf::Vertex* line)
 {
-    std::uint64_t hash = LineEndsHash()(LineEnds(line[0].position, line[1].position));
+    std::uint64_t hash = LineEndsHash()(LineSet::ends(line[0].position, line[1].position));
     hash ^= line[0].color.toInteger() | static_cast<std::uint64_t>(line[1].color.toInteger()) << 32;
     hash *= 0xBF58476D1CE4E5B9ull;
     return hash ^ hash >> 29;
