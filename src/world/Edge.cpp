@@ -20,7 +20,7 @@ sf::VertexArray makeLine(const Node* from, const Node* to, const sf::Color& colo
 }
 
 // sf::Vertex's constructors are calls into SFML, and a frame's routes start
-// hundreds of thousands of lines: they are copies of this one instead.
+// tens of thousands of lines: they are copies of this one instead.
 const sf::Vertex blankVertex;
 } // namespace
 
