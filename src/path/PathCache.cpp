@@ -102,11 +102,6 @@ bool PathCache::find(Node* start, Node* end, Path& path) const
     return true;
 }
 
-bool PathCache::contains(Node* start, Node* end) const
-{
-    return routes.find(cellsOf(start, end)) != routes.end();
-}
-
 void PathCache::store(Node* start, Node* end, const Path& path)
 {
     routes.emplace(cellsOf(start, end), Route(start, path));

@@ -20,7 +20,6 @@ public:
 
     // Copies the cached route for (start, end) into `path`; false when absent.
     bool find(Node* start, Node* end, Path& path) const;
-    bool contains(Node* start, Node* end) const;
     // Stores `path` under (start, end) unless the key is present already.
     void store(Node* start, Node* end, const Path& path);
     std::size_t size() const;

@@ -2,6 +2,7 @@
 
 #include "gui/TargetCanvas.hpp"
 #include "path/NodeSet.hpp"
+#include "path/PathNode.hpp"
 #include "world/Edge.hpp"
 #include "world/Node.hpp"
 #include "world/RandomSource.hpp"
@@ -22,17 +23,6 @@ std::uint64_t cellKey(std::uint32_t row, std::uint32_t column)
 {
     return (static_cast<std::uint64_t>(row) << 32) | column;
 }
-
-// One search record: a node reached, the record it was reached from, and
-// the cost of the route to it.
-struct Record
-{
-    Node* node;
-    std::uint32_t parent; // index in the arena; noParent for the start
-    float cost;
-};
-
-constexpr std::uint32_t noParent = UINT32_MAX;
 
 // A queued record with the total it is ranked by, the estimate plus the
 // cost, worked out once when it is queued: the heap compares the totals
@@ -56,13 +46,13 @@ public:
         frontier.clear();
     }
 
-    const Record& operator[](std::uint32_t index) const { return records[index]; }
+    const PathNode& operator[](std::uint32_t index) const { return records[index]; }
 
-    // Adds a record and queues it.
-    void push(Node* node, std::uint32_t parent, float cost, float estimate)
+    // Adds a record and queues it with `estimate`, the distance left from its node.
+    void push(const PathNode& record, float estimate)
     {
-        records.push_back(Record{node, parent, cost});
-        frontier.push_back(Queued{estimate + cost, static_cast<std::uint32_t>(records.size() - 1)});
+        records.push_back(record);
+        frontier.push_back(Queued{estimate + record.cost, static_cast<std::uint32_t>(records.size() - 1)});
         std::push_heap(frontier.begin(), frontier.end(), RanksBelow{});
     }
 
@@ -86,7 +76,7 @@ private:
         bool operator()(const Queued& a, const Queued& b) const { return a.total > b.total; }
     };
 
-    std::vector<Record> records = reserved<Record>(1024);
+    std::vector<PathNode> records = reserved<PathNode>(1024);
     std::vector<Queued> frontier = reserved<Queued>(256);
 
     template <typename T>
@@ -98,11 +88,12 @@ private:
     }
 };
 
-// What a step to a neighbour costs: `current`'s cost plus the weight of the
-// edge taken. Both searches read weights through this alone.
-float costThrough(const Record& current, const Edge& edge)
+// The record a step from `current` (at `currentIndex`) over `edge` to
+// `neighbour` adds: the cost is `current`'s plus the edge's weight. Both
+// searches take their steps through this alone.
+PathNode stepTo(std::uint32_t currentIndex, const PathNode& current, Node* neighbour, const Edge& edge)
 {
-    return current.cost + edge.weight;
+    return PathNode{neighbour, currentIndex, current.cost + edge.weight};
 }
 
 // Expands `current` over every one of its edges, as the console trace shows it.
@@ -110,20 +101,20 @@ template <typename Distance>
 void traceNeighbours(std::uint32_t currentIndex, const Node& end, const Distance& distance, RecordArena& records,
                      NodeSet& visited, std::ostream& console)
 {
-    const Record current = records[currentIndex];
+    const PathNode current = records[currentIndex];
     for (const std::shared_ptr<Edge>& edge : current.node->edges)
     {
         Node* neighbour = edge->getOtherNode(*current.node);
         console << "|-searching edge: current node: " << neighbour->row << "," << neighbour->column << std::endl;
         const bool found = visited.contains(neighbour);
-        const float h = distance(*neighbour, end);
-        const float g = costThrough(current, *edge);
-        console << "|---current node cost: " << (g + h) << std::endl;
+        const float estimate = distance(*neighbour, end);
+        const PathNode step = stepTo(currentIndex, current, neighbour, *edge);
+        console << "|---current node cost: " << (step.cost + estimate) << std::endl;
         console << "|---found: " << (found ? 1 : 0) << std::endl;
         if (found)
             continue;
         console << "|---adding to frontier: " << neighbour->row << "," << neighbour->column << std::endl;
-        records.push(neighbour, currentIndex, g, h);
+        records.push(step, estimate);
         visited.insert(neighbour);
     }
 }
@@ -132,7 +123,7 @@ void traceNeighbours(std::uint32_t currentIndex, const Node& end, const Distance
 // allocation per search.
 void buildPath(const RecordArena& records, std::uint32_t goal, const Node& start, Path& path)
 {
-    for (std::uint32_t index = goal; index != noParent && !records[index].node->sameCell(start);
+    for (std::uint32_t index = goal; index != PathNode::noParent && !records[index].node->sameCell(start);
          index = records[index].parent)
         path.push_front(records[index].node);
 }
@@ -147,12 +138,12 @@ bool searchRoute(Node* start, Node* end, const Distance& distance, bool debugOut
     visited.clear();
     visited.insert(start);
     records.startSearch();
-    records.push(start, noParent, 0.0f, distance(*start, *end));
+    records.push(PathNode{start, PathNode::noParent, 0.0f}, distance(*start, *end));
 
     while (!records.frontierEmpty())
     {
         const std::uint32_t currentIndex = records.pop();
-        const Record current = records[currentIndex];
+        const PathNode current = records[currentIndex];
         if (debugOutput)
             console << std::endl << "popped from frontier: " << current.node->row << "," << current.node->column << std::endl;
 
@@ -177,9 +168,7 @@ bool searchRoute(Node* start, Node* end, const Distance& distance, bool debugOut
             Node* neighbour = link.neighbour;
             if (!visited.insert(neighbour))
                 continue;
-            const float cost = costThrough(current, *link.edge);
-            const float estimate = distance(*neighbour, *end);
-            records.push(neighbour, currentIndex, cost, estimate);
+            records.push(stepTo(currentIndex, current, neighbour, *link.edge), distance(*neighbour, *end));
         }
     }
     return false;
@@ -209,12 +198,12 @@ PathCache& PathFinder::pathCache()
     return cache;
 }
 
-const Node* PathFinder::findNode(std::uint32_t row, std::uint32_t column) const
+Node* PathFinder::nodeAt(std::uint32_t row, std::uint32_t column) const
 {
     const auto cached = nodeCache.find(cellKey(row, column));
     if (cached != nodeCache.end())
         return cached->second;
-    for (const Node& node : nodes)
+    for (Node& node : nodes)
         if (node.row == row && node.column == column)
             return &node;
     return nullptr;
@@ -222,18 +211,10 @@ const Node* PathFinder::findNode(std::uint32_t row, std::uint32_t column) const
 
 Node* PathFinder::getNode(std::uint32_t row, std::uint32_t column)
 {
-    const auto cached = nodeCache.find(cellKey(row, column));
-    if (cached != nodeCache.end())
-        return cached->second;
-    for (Node& node : nodes)
-    {
-        if (node.row == row && node.column == column)
-        {
-            nodeCache.emplace(cellKey(row, column), &node);
-            return &node;
-        }
-    }
-    return nullptr;
+    Node* node = nodeAt(row, column);
+    if (node)
+        nodeCache.try_emplace(cellKey(row, column), node);
+    return node;
 }
 
 Node* PathFinder::getRandomNode(const Node& excluded)
@@ -244,10 +225,12 @@ Node* PathFinder::getRandomNode(const Node& excluded)
         const auto column = static_cast<std::uint32_t>(uniformInt(0, static_cast<std::int32_t>(maxColumn)));
         if (row == excluded.row && column == excluded.column)
             continue;
-        const Node* candidate = findNode(row, column);
+        Node* candidate = nodeAt(row, column);
         if (!candidate || candidate->edges.empty())
             continue;
-        return getNode(row, column);
+        // Only the nodes handed out are remembered.
+        nodeCache.try_emplace(cellKey(row, column), candidate);
+        return candidate;
     }
 }
 
@@ -316,7 +299,7 @@ void PathFinder::drawPath(Canvas& canvas, const Path& path, const Node* startNod
     const Node* previous = startNode;
     for (const Node* node : path)
     {
-        if (previous && !canvas.repeatsStep(*previous, *node))
+        if (previous)
         {
             // The first edge that leads back to `previous` is its link's.
             for (const Node::Link& link : node->getLinks())

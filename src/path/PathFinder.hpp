@@ -28,6 +28,9 @@ public:
 
     explicit PathFinder(std::vector<Node>& nodes);
 
+    // The node at a grid position, remembered in nodeCache; null where there
+    // is none. Part of the finder's interface though the program itself
+    // never calls it.
     Node* getNode(std::uint32_t row, std::uint32_t column);
     // A random grid position other than `excluded`'s whose node has an edge.
     Node* getRandomNode(const Node& excluded);
@@ -37,8 +40,10 @@ public:
                          std::ostream& console = std::cout);
     static float euclideanDistance(const Node& a, const Node& b);
     static float manhattanDistance(const Node& a, const Node& b);
+    // Draws the route from `startNode` edge by edge, each at once. Part of the
+    // finder's interface though the program draws routes only on canvases.
     static void drawPath(sf::RenderTarget& target, sf::RenderStates states, const Path& path, const Node* startNode);
-    // The same route, edge by edge, on `canvas`.
+    // The same route on `canvas`.
     static void drawPath(Canvas& canvas, const Path& path, const Node* startNode);
 
     // The process-wide route cache. Its routes point into one world's nodes, so
@@ -60,7 +65,9 @@ private:
     struct SearchWorkspace;
     static SearchWorkspace workspace;
 
-    const Node* findNode(std::uint32_t row, std::uint32_t column) const;
+    // The node at a grid position, remembered or else the first in `nodes`;
+    // null where there is none. Remembers nothing.
+    Node* nodeAt(std::uint32_t row, std::uint32_t column) const;
 };
 } // namespace orvik
 

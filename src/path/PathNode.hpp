@@ -1,29 +1,22 @@
 #ifndef ORVIK_PATH_NODE_HPP
 #define ORVIK_PATH_NODE_HPP
 
-#include <memory>
-#include <vector>
+#include <cstdint>
 
 namespace orvik
 {
-class Edge;
 class Node;
 
-// One search record. Children hold their parent, so a chain back to the start
-// stays alive as long as any record on it does.
-class PathNode
+// One record of a route search: a node reached, the record it was reached
+// from (by index, so the records of a search live in one array), and the cost
+// of the route to it.
+struct PathNode
 {
-public:
-    PathNode(Node* node, float cost, float estimate);
-    PathNode(Node* node, std::shared_ptr<PathNode> parent, float cost, float estimate);
-
-    float total() const { return estimate + cost; }
-    std::vector<std::shared_ptr<Edge>> getEdges() const;
+    static constexpr std::uint32_t noParent = UINT32_MAX; // the start's
 
     Node* node;
-    std::shared_ptr<PathNode> parent;
+    std::uint32_t parent;
     float cost;
-    float estimate;
 };
 } // namespace orvik
 

@@ -1,7 +1,6 @@
 #include "render/FrameBatch.hpp"
 
 #include <cassert>
-#include <cstring>
 
 namespace orvik
 {
@@ -23,10 +22,14 @@ void FrameBatch::finish()
 void FrameBatch::setTransform(const sf::Transform& transform)
 {
     placement = transform;
+    // The lines remembered so far were placed by the old transform.
+    lines.clear();
 }
 
 void FrameBatch::drawLine(const sf::Vertex& from, const sf::Vertex& to)
 {
+    if (rememberingLines && !lines.insert(LineSet::ends(from.position, to.position)))
+        return;
     addLine(from, to, placement);
 }
 
@@ -35,17 +38,12 @@ void FrameBatch::drawSprite(const sf::Sprite& sprite)
     addSprite(sprite, placement);
 }
 
-bool FrameBatch::repeatsStep(const Node& from, const Node& to)
+void FrameBatch::rememberLines(bool on)
 {
-    return rememberingSteps && !steps.insert(Step(&from, &to));
-}
-
-void FrameBatch::rememberSteps(bool on)
-{
-    rememberingSteps = on;
-    steps.clear();
+    rememberingLines = on;
+    lines.clear();
 #ifndef NDEBUG
-    stepColour = sf::Color::Transparent;
+    lineColour = sf::Color::Transparent;
 #endif
 }
 
@@ -101,11 +99,11 @@ void FrameBatch::appendCircle(std::vector<sf::Vertex>& out, std::vector<sf::Vect
 void FrameBatch::addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform)
 {
 #ifndef NDEBUG
-    if (rememberingSteps)
+    if (rememberingLines)
     {
-        if (stepColour.a == 0)
-            stepColour = from.color;
-        assert(from.color == stepColour && to.color == stepColour && stepColour.a == 255);
+        if (lineColour.a == 0)
+            lineColour = from.color;
+        assert(from.color == lineColour && to.color == lineColour && lineColour.a == 255);
     }
 #endif
     switchTo(sf::Lines, nullptr);
@@ -149,25 +147,12 @@ void FrameBatch::addSprite(const sf::Sprite& sprite, const sf::Transform& transf
 
 namespace
 {
-std::uint32_t bitsOf(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 std::uint64_t hashLine(const sf::Vertex* line)
 {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-    for (const std::uint32_t word : {bitsOf(line[0].position.x), bitsOf(line[0].position.y),
-                                     bitsOf(line[1].position.x), bitsOf(line[1].position.y),
-                                     line[0].color.toInteger(), line[1].color.toInteger()})
-    {
-        hash ^= word;
-        hash *= 0xBF58476D1CE4E5B9ull;
-        hash ^= hash >> 29;
-    }
-    return hash;
+    std::uint64_t hash = LineEndsHash()(LineSet::ends(line[0].position, line[1].position));
+    hash ^= line[0].color.toInteger() | static_cast<std::uint64_t>(line[1].color.toInteger()) << 32;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ hash >> 29;
 }
 
 bool sameLine(const sf::Vertex* a, const sf::Vertex* b)

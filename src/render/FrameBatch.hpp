@@ -2,7 +2,7 @@
 #define ORVIK_FRAME_BATCH_HPP
 
 #include "gui/Canvas.hpp"
-#include "render/StepSet.hpp"
+#include "render/LineSet.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -41,14 +41,13 @@ public:
     void setTransform(const sf::Transform& transform);
     void drawLine(const sf::Vertex& from, const sf::Vertex& to) override;
     void drawSprite(const sf::Sprite& sprite) override;
-    bool repeatsStep(const Node& from, const Node& to) override;
 
-    // While on, the batch remembers the route steps drawn on it and answers
-    // repeatsStep. Only for routes drawn one after another in one opaque
-    // colour, with nothing else in between: a step drawn earlier has then
-    // painted every pixel a repeat would, and whatever was drawn over it
-    // since is that same colour.
-    void rememberSteps(bool on);
+    // While on, drawLine skips a line it has drawn already (thousands of
+    // planned routes share their steps). Only for routes drawn one after
+    // another in one opaque colour, with nothing else in between: the line
+    // drawn earlier has then painted every pixel the repeat would, and
+    // whatever was drawn over it since is that same colour.
+    void rememberLines(bool on);
 
     void addLine(const sf::Vertex& from, const sf::Vertex& to, const sf::Transform& transform);
     void addLine(const sf::VertexArray& line, const sf::Transform& transform);
@@ -74,12 +73,12 @@ private:
     sf::PrimitiveType type = sf::Lines;
     const sf::Texture* texture = nullptr;
     sf::Transform placement;
-    bool rememberingSteps = false;
-    StepSet steps;
+    bool rememberingLines = false;
+    LineSet lines;
 #ifndef NDEBUG
-    // The one colour of the lines drawn while steps are remembered; see-through
+    // The one colour of the lines drawn while lines are remembered; see-through
     // (never a route's colour) until the first.
-    sf::Color stepColour = sf::Color::Transparent;
+    sf::Color lineColour = sf::Color::Transparent;
 #endif
     // Scratch space of dropRepaintedLines and appendCircle, kept from flush to flush.
     std::vector<std::uint32_t> slots;

@@ -36,11 +36,11 @@ void SimulatorPainter::paint(const Simulator& simulator, sf::RenderTarget& targe
     {
         // Every route is one opaque colour, and nothing else is drawn among
         // them: a step shared by many routes is drawn for the first.
-        batch.rememberSteps(true);
+        batch.rememberLines(true);
         for (const std::unique_ptr<Ant>& ant : world.ants)
             if (!ant->dead)
                 ant->goal->drawRoute(batch, ant->currentNode);
-        batch.rememberSteps(false);
+        batch.rememberLines(false);
     }
     if (simulator.showPheromones)
         paintPheromones(world, transform);

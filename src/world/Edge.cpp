@@ -18,6 +18,10 @@ sf::VertexArray makeLine(const Node* from, const Node* to, const sf::Color& colo
         line[1] = sf::Vertex(sf::Vector2f(static_cast<float>(to->x), static_cast<float>(to->y)), colour);
     return line;
 }
+
+// sf::Vertex's constructors are calls into SFML, and a frame's routes start
+// tens of thousands of lines: they are copies of this one instead.
+const sf::Vertex blankVertex;
 } // namespace
 
 Edge::Edge(Node* a, Node* b, std::int32_t edgeWeight)
@@ -45,8 +49,11 @@ void Edge::drawHighlighted(Canvas& canvas, const sf::Color& colour) const
 {
     if (!nodeB)
         return;
-    const sf::Vertex from(sf::Vector2f(static_cast<float>(nodeA->x), static_cast<float>(nodeA->y)), colour);
-    const sf::Vertex to(sf::Vector2f(static_cast<float>(nodeB->x), static_cast<float>(nodeB->y)), colour);
+    sf::Vertex from = blankVertex;
+    from.position = sf::Vector2f(static_cast<float>(nodeA->x), static_cast<float>(nodeA->y));
+    from.color = colour;
+    sf::Vertex to = from;
+    to.position = sf::Vector2f(static_cast<float>(nodeB->x), static_cast<float>(nodeB->y));
     canvas.drawLine(from, to);
 }
 

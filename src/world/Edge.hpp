@@ -21,8 +21,10 @@ public:
     ~Edge() override = default;
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // The line between the endpoints in `colour`, drawn at once. Part of the
+    // edge's interface though the program draws routes only on canvases.
     void drawHighlighted(sf::RenderTarget& target, sf::RenderStates states, const sf::Color& colour) const;
-    // The same line between the endpoints, on `canvas` (a frame batches thousands of them).
+    // The same line on `canvas` (a frame batches thousands of them).
     void drawHighlighted(Canvas& canvas, const sf::Color& colour) const;
 
     // The endpoint that is not `node`, by grid position; null when `node` is neither.
