@@ -45,8 +45,8 @@ struct Launch
     int signal = 0;           // send this signal
     bool closeOutput = false; // or close the pipe
     bool toWorkers = false;   // the signal goes to the program's workers instead
-    std::function<void()> act; // or do this
-    std::string program;       // the program to start, when not the built one
+    std::function<void()> act = {}; // or do this
+    std::string program = {};       // the program to start, when not the built one
 };
 
 // Starts the built program like a shell would (DISPLAY unset, no signal
