@@ -53,9 +53,24 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
                    "a new world at each start (its seed is printed and shown on the status panel)")
         ->type_name("SEED")
         ->check(seedNumber);
-    app.add_option("--start-tick", options.startTick,
+    // Decimal digits only, as tessary-headless --ticks takes them: the library
+    // alone would read 0100 as octal, 0x100 as hexadecimal and "" as 0.
+    const CLI::Validator tickCount(
+        [](std::string& text) {
+            const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            const std::size_t first = text.find_first_not_of('0');
+            const bool fits =
+                digits && (first == std::string::npos ||
+                           (text.size() - first <= 10 && std::stoull(text.substr(first)) <= 4294967295ull));
+            return fits ? std::string()
+                                  : "needs a whole number of ticks from 0 to 4294967295, got '" + text + "'";
+        },
+        "");
+    std::string startTickText;
+    app.add_option("--start-tick", startTickText,
                    "run this many ticks before the window opens, which then shows that tick")
-        ->type_name("TICKS");
+        ->type_name("TICKS")
+        ->check(tickCount);
     app.add_flag("--status", options.showStatus, "start with the status panel shown (key H shows and hides it)");
 
     try
@@ -80,6 +95,12 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
         err << "tessary: " << error.what() << std::endl;
         options.exitStatus = 2;
         return options;
+    }
+    if (app.count("--start-tick") > 0)
+    {
+        const std::size_t first = startTickText.find_first_not_of('0');
+        options.startTick =
+            first == std::string::npos ? 0u : static_cast<std::uint32_t>(std::stoull(startTickText.substr(first)));
     }
     if (app.count("--seed") > 0)
     {

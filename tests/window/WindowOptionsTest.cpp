@@ -65,6 +65,8 @@ TEST(WindowOptions, ValidOptionsAreTaken)
         {{"--seed", "18446744073709551658"}, 42u, 0, false},
         {{"--start-tick", "600"}, std::nullopt, 600, false},
         {{"--start-tick", "4294967295"}, std::nullopt, 4294967295u, false},
+        {{"--start-tick", "0100000"}, std::nullopt, 100000u, false}, // decimal, not octal
+        {{"--start-tick", "0"}, std::nullopt, 0u, false},
         {{"--status"}, std::nullopt, 0, true},
         {{"--status", "--start-tick", "20000", "--seed", "7"}, 7u, 20000, true},
     };
@@ -87,6 +89,7 @@ TEST(WindowOptions, BadCommandLinesGetOneLineAndStatusTwo)
         {"--seed", "banana"}, {"--seed", "12abc"}, {"--seed", ""},          {"--seed", "-"},
         {"--seed"},           {"--start-tick", "-1"}, {"--start-tick", "x"}, {"--start-tick", "4294967296"},
         {"--start-tick"},     {"--fast"},             {"42"},
+        {"--start-tick", "0x100000"}, {"--start-tick", ""}, {"--start-tick", "1e5"}, {"--start-tick", "+5"},
         // Only the one word draws a seed.
         {"--seed", "Random"}, {"--seed", "rand"}, {"--seed", "randomly"}, {"--seed", "random42"},
     };
