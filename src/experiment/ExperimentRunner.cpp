@@ -1,6 +1,7 @@
 #include "experiment/ExperimentRunner.hpp"
 
 #include "experiment/SeedProgress.hpp"
+#include "experiment/SeedReportReader.hpp"
 #include "experiment/SeedSummary.hpp"
 #include "experiment/SeedWorker.hpp"
 #include "experiment/WorkerPool.hpp"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -21,68 +24,109 @@ namespace
 {
 constexpr const char* programName = "tessary-headless";
 
-// Takes each seed as the pool hands it back, in list order.
+// One started seed's report, read as the worker writes it: its CSV goes to
+// a temporary file in the CSV folder and its rows into the figures, so that
+// nothing grows with the number of checkpoints but the chart's figures.
+struct SeedStream
+{
+    SeedStream(std::uint32_t ticks, std::uint32_t every) : reader(ticks, every) {}
+
+    SeedReportReader reader;
+    std::optional<SeedSummary> figures; // from the first row on
+    SpreadPlot::Run chartRun;
+    std::unique_ptr<OutputFile> csv;
+};
+
+// Takes each seed's output as it comes and each seed as the pool hands it
+// back, in list order.
 class Collector : public WorkerPool::Listener
 {
 public:
-    Collector(const HeadlessOptions& options, std::ostream& out, std::ostream& err, SeedProgress& progress,
-              std::ostream* summary, SpreadPlot* plot)
-        : options(options), out(out), err(err), bar(progress), summary(summary), plot(plot)
+    Collector(const HeadlessOptions& options, const std::string& images, std::ostream& out, std::ostream& err,
+              SeedProgress& progress, std::ostream* summary, SpreadPlot* plot)
+        : options(options), images(images), out(out), err(err), bar(progress), summary(summary), plot(plot)
     {
+    }
+
+    bool output(std::uint64_t position, std::string_view bytes) override
+    {
+        streamOf(position).reader.feed(bytes);
+        return true;
+    }
+
+    void ended(std::uint64_t position) override
+    {
+        // Its CSV file is closed now: only running seeds hold one open.
+        SeedStream& stream = streamOf(position);
+        stream.reader.finish();
+        if (stream.csv)
+            stream.csv->finish(false);
     }
 
     void finished(const WorkerPool::Result& result) override
     {
-        const SeedWorker::Report report = SeedWorker::read(result.output, options.ticks, options.every);
-        std::optional<SeedSummary> row;
-        if (result.succeeded() && report.problem.empty())
-            row = SeedSummary::of(result.seed, options.ticks, options.every, report.hillRow, report.hillColumn,
-                                  report.rows);
+        // A worker that never started has no stream: an empty one says "no report".
+        SeedStream unstarted(options.ticks, options.every);
+        const auto found = streams.find(result.position);
+        SeedStream& stream = found != streams.end() ? *found->second : unstarted;
+        SeedReportReader& reader = stream.reader;
+        std::string problem = reader.finish();
+        if (problem.empty() && reader.images() != images)
+            problem = "it ran with images " + reader.images() + ", the experiment with " + images +
+                      " (an image was replaced while it ran)";
+        SeedSummary row;
+        if (result.succeeded() && problem.empty())
+            row = *stream.figures;
         else
         {
             std::optional<std::pair<std::uint32_t, std::uint32_t>> hill;
-            if (report.hasHill)
-                hill = std::make_pair(report.hillRow, report.hillColumn);
-            std::optional<ColonySnapshot> tickZero;
-            if (!report.rows.empty())
-                tickZero = report.rows.front();
+            if (reader.hasHill())
+                hill = std::make_pair(reader.hillRow(), reader.hillColumn());
             row = SeedSummary::failed(result.seed, options.ticks, options.every,
-                                      result.succeeded() ? SeedSummary::badReport : result.status(), hill, tickZero);
+                                      result.succeeded() ? SeedSummary::badReport : result.status(), hill,
+                                      reader.tickZero());
             if (!result.stopped)
                 ++failures;
         }
+        row.images = images;
         bar.clear();
         // The worker's own lines already name the program.
         err << result.errors;
-        if (result.succeeded() && !report.problem.empty())
-            err << programName << ": seed " << result.seed << ": " << report.problem << '\n';
+        if (result.succeeded() && !problem.empty())
+            err << programName << ": seed " << result.seed << ": " << problem << '\n';
         err << std::flush;
         if (!options.quiet)
-            out << row->line() << std::endl;
+            out << row.line() << std::endl;
         if (summary)
         {
-            *summary << row->csvRow() << '\n' << std::flush;
+            *summary << row.csvRow() << '\n' << std::flush;
             if (!*summary && failure.empty())
                 failure = "writing the summary to '" + options.summaryPath + "' failed at seed " +
                           std::to_string(result.seed);
         }
         if (plot)
         {
-            if (row->ok())
-                plot->add(report.rows);
+            if (row.ok())
+                plot->add(stream.chartRun);
             else
                 plot->leaveOut();
         }
-        if (row->ok() && !options.csvDir.empty())
-            writeCsv(result.seed, report.csv);
+        if (row.ok() && stream.csv)
+        {
+            if (const std::string written = stream.csv->finish(false); !written.empty() && failure.empty())
+                failure = written;
+            csvFiles.push_back(std::move(stream.csv));
+        }
+        // A failed seed's CSV is left out: its temporary file goes with the stream.
+        streams.erase(result.position);
         if (!out && failure.empty())
             failure = "writing the report to standard output failed at seed " + std::to_string(result.seed);
     }
 
     void progress(const WorkerPool::Progress& now) override
     {
-        // A running worker's lines are its hill line, the header and its rows.
-        const double linesPerSeed = static_cast<double>(SeedWorker::checkpoints(options.ticks, options.every) + 2);
+        // A running worker's lines are its hill and images lines, the header and its rows.
+        const double linesPerSeed = static_cast<double>(SeedWorker::checkpoints(options.ticks, options.every) + 3);
         const double worth = static_cast<double>(now.finished) + static_cast<double>(now.runningLines) / linesPerSeed;
         bar.update(now.finished, now.running, now.failed, worth);
     }
@@ -91,29 +135,52 @@ public:
 
     std::uint64_t failures = 0;
     std::string failure; // an output that could not be written
+    // The finished seeds' CSV files, written and waiting to be put in place.
+    std::vector<std::unique_ptr<OutputFile>> csvFiles;
 
 private:
-    void writeCsv(std::uint32_t seed, const std::string& csv)
+    SeedStream& streamOf(std::uint64_t position)
     {
-        const std::string path = (std::filesystem::path(options.csvDir) / ("seed-" + std::to_string(seed) + ".csv"))
-                                     .string();
-        OutputFile file;
-        std::string problem = file.open(path, "CSV");
-        if (problem.empty())
+        std::unique_ptr<SeedStream>& stream = streams[position];
+        if (stream)
+            return *stream;
+        stream = std::make_unique<SeedStream>(options.ticks, options.every);
+        const std::uint32_t seed = options.seeds[position];
+        SeedStream& made = *stream;
+        made.reader.onRow([this, seed, &made](const ColonySnapshot& row) {
+            if (!made.figures)
+                made.figures = SeedSummary::failed(seed, options.ticks, options.every, "ok",
+                                                   std::make_pair(made.reader.hillRow(), made.reader.hillColumn()),
+                                                   row);
+            made.figures->add(row);
+            if (plot)
+                made.chartRun.add(row);
+        });
+        if (!options.csvDir.empty())
         {
-            file.stream() << csv << std::flush;
-            problem = file.stream() ? file.keep(false) : "writing the CSV to '" + path + "' failed";
+            const std::string path =
+                (std::filesystem::path(options.csvDir) / ("seed-" + std::to_string(seed) + ".csv")).string();
+            made.csv = std::make_unique<OutputFile>();
+            if (const std::string problem = made.csv->open(path, "CSV"); !problem.empty())
+            {
+                made.csv.reset();
+                if (failure.empty())
+                    failure = problem;
+            }
+            else
+                made.reader.sendCsvTo(&made.csv->stream());
         }
-        if (!problem.empty() && failure.empty())
-            failure = problem;
+        return made;
     }
 
     const HeadlessOptions& options;
+    const std::string& images;
     std::ostream& out;
     std::ostream& err;
     SeedProgress& bar;
     std::ostream* summary;
     SpreadPlot* plot;
+    std::map<std::uint64_t, std::unique_ptr<SeedStream>> streams; // by position in the seed list
 };
 } // namespace
 
@@ -132,14 +199,14 @@ unsigned ExperimentRunner::jobsDescriptorsAllow()
     for (auto entry = std::filesystem::directory_iterator("/proc/self/fd", error);
          !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
         ++open;
-    // Each running worker holds two pipes' read ends here, and one more
-    // worker's two pipes are open while it starts; a CSV file of the folder
-    // needs one more.
+    // Each running worker holds two pipes' read ends here and its CSV file
+    // of the folder, and one more worker's two pipes are open while it starts.
     const std::uint64_t spare = limit.rlim_cur > open + 3 ? limit.rlim_cur - open - 3 : 0;
-    return static_cast<unsigned>(std::clamp<std::uint64_t>(spare / 2, 1, std::numeric_limits<unsigned>::max()));
+    return static_cast<unsigned>(std::clamp<std::uint64_t>(spare / 3, 1, std::numeric_limits<unsigned>::max()));
 }
 
-int ExperimentRunner::run(const HeadlessOptions& options, OutputFile* summaryFile, OutputFile* plotFile)
+int ExperimentRunner::run(const HeadlessOptions& options, const std::string& images, OutputFile* summaryFile,
+                          OutputFile* plotFile)
 {
     unsigned jobs = options.jobs;
     if (const unsigned allowed = jobsDescriptorsAllow(); jobs > allowed)
@@ -156,7 +223,7 @@ int ExperimentRunner::run(const HeadlessOptions& options, OutputFile* summaryFil
         plot.emplace();
 
     SeedProgress progress(err, errIsTerminal, options.seeds.size());
-    Collector collector(options, out, err, progress, summary, plot ? &*plot : nullptr);
+    Collector collector(options, images, out, err, progress, summary, plot ? &*plot : nullptr);
     const std::uint32_t ticks = options.ticks, every = options.every;
     WorkerPool pool(
         workerProgram, [ticks, every](std::uint32_t seed) { return SeedWorker::arguments(seed, ticks, every); },
@@ -170,25 +237,38 @@ int ExperimentRunner::run(const HeadlessOptions& options, OutputFile* summaryFil
         return 1;
     }
     const int signal = StopSignals::received();
+    const bool partial = signal != 0;
     if (plot)
         plot->write(plotFile->stream());
-    for (OutputFile* file : {summaryFile, plotFile})
+    // Every file is written before any replaces an earlier one: the seeds'
+    // CSVs, then the chart, the summary last.
+    std::vector<OutputFile*> files;
+    for (const std::unique_ptr<OutputFile>& csv : collector.csvFiles)
+        files.push_back(csv.get());
+    for (OutputFile* file : {plotFile, summaryFile})
+        if (file)
+            files.push_back(file);
+    for (bool committing : {false, true})
+        for (OutputFile* file : files)
+            if (const std::string problem = committing ? file->commit(partial) : file->finish(partial);
+                !problem.empty())
+            {
+                err << programName << ": " << problem << std::endl;
+                return 1;
+            }
+    if (partial)
     {
-        const std::string problem = file ? file->keep(signal != 0) : std::string();
-        if (!problem.empty())
-        {
-            err << programName << ": " << problem << std::endl;
-            return 1;
-        }
-    }
-    if (signal != 0)
-    {
-        err << programName << ": stopped by " << StopSignals::name(signal);
+        std::vector<std::string> kept;
         if (summaryFile)
-            err << ": the rows so far are in '" << summaryFile->keptPath(true) << "'";
+            kept.push_back("the rows so far are in '" + summaryFile->keptPath(true) + "'");
         if (plotFile)
-            err << (summaryFile ? ", their chart in '" : ": the chart so far is in '") << plotFile->keptPath(true)
-                << "'";
+            kept.push_back((summaryFile ? "their chart in '" : "the chart so far is in '") +
+                           plotFile->keptPath(true) + "'");
+        if (!collector.csvFiles.empty())
+            kept.push_back("the finished seeds' CSVs in '" + options.csvDir + "' as seed-S.csv.partial");
+        err << programName << ": stopped by " << StopSignals::name(signal);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            err << (i == 0 ? ": " : ", ") << kept[i];
         err << std::endl;
         return 128 + signal;
     }

@@ -12,15 +12,19 @@ namespace orvik
 // Runs the seeds of an experiment, each in a worker process of its own (this
 // program started again), and writes in seed order: a line per finished
 // seed, the summary rows, each seed's CSV in the CSV folder and the chart of
-// the spread. A failed worker fails only its seed's row; Ctrl-C or SIGTERM
-// stops the workers and keeps the rows finished so far as partial results.
+// the spread. Nothing replaces an earlier file until every output is
+// written. A failed worker fails only its seed's row; Ctrl-C or SIGTERM
+// stops the workers and keeps what finished so far as partial results.
 class ExperimentRunner
 {
 public:
     ExperimentRunner(std::ostream& out, std::ostream& err, bool errIsTerminal, std::string workerProgram);
 
-    // The outputs are open and checked; returns the exit status.
-    int run(const HeadlessOptions& options, OutputFile* summaryFile, OutputFile* plotFile);
+    // The outputs are open and checked; `images` is the fingerprint of the
+    // images this process found (ModelImages), which every worker must have
+    // run with. Returns the exit status.
+    int run(const HeadlessOptions& options, const std::string& images, OutputFile* summaryFile,
+            OutputFile* plotFile);
 
     // How many workers the open-file limit lets run at once, at least one.
     static unsigned jobsDescriptorsAllow();

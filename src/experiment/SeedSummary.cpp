@@ -19,27 +19,29 @@ SeedSummary SeedSummary::of(std::uint32_t seed, std::uint32_t ticks, std::uint32
                             std::uint32_t hillColumn, const std::vector<ColonySnapshot>& rows)
 {
     SeedSummary summary = failed(seed, ticks, every, "ok", std::make_pair(hillRow, hillColumn), rows.front());
-    const ColonySnapshot& last = rows.back();
-    summary.peakLive = 0;
-    summary.peakTick = rows.front().ticks;
     for (const ColonySnapshot& row : rows)
-    {
-        // Strictly larger: the first checkpoint that reaches the peak.
-        if (row.live > *summary.peakLive)
-        {
-            summary.peakLive = row.live;
-            summary.peakTick = row.ticks;
-        }
-        if (!summary.foodGoneTick && row.pileFood == 0)
-            summary.foodGoneTick = row.ticks;
-        if (!summary.extinctTick && row.live == 0)
-            summary.extinctTick = row.ticks;
-    }
-    summary.born = last.ants - rows.front().ants;
-    summary.meals = last.meals;
-    summary.finalLive = last.live;
-    summary.finalStore = last.store;
+        summary.add(row);
     return summary;
+}
+
+void SeedSummary::add(const ColonySnapshot& row)
+{
+    if (!initialAnts)
+        initialAnts = row.ants;
+    // Strictly larger: the first checkpoint that reaches the peak.
+    if (!peakLive || row.live > *peakLive)
+    {
+        peakLive = row.live;
+        peakTick = row.ticks;
+    }
+    if (!foodGoneTick && row.pileFood == 0)
+        foodGoneTick = row.ticks;
+    if (!extinctTick && row.live == 0)
+        extinctTick = row.ticks;
+    born = row.ants - *initialAnts;
+    meals = row.meals;
+    finalLive = row.live;
+    finalStore = row.store;
 }
 
 SeedSummary SeedSummary::failed(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every,
@@ -68,8 +70,8 @@ SeedSummary SeedSummary::failed(std::uint32_t seed, std::uint32_t ticks, std::ui
 
 const char* SeedSummary::csvHeader()
 {
-    return "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,peak_live,peak_tick,born,"
-           "meals,food_gone_tick,extinct_tick,final_live,final_store";
+    return "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,peak_live,peak_tick,"
+           "born,meals,food_gone_tick,extinct_tick,final_live,final_store";
 }
 
 std::string SeedSummary::csvRow() const
@@ -81,7 +83,7 @@ std::string SeedSummary::csvRow() const
     field(row, piles);
     field(row, initialFood);
     field(row, initialAnts);
-    row << ',' << ticks << ',' << every;
+    row << ',' << ticks << ',' << every << ',' << images;
     field(row, peakLive);
     field(row, peakTick);
     field(row, born);

@@ -18,6 +18,9 @@ namespace orvik
 //   piles, initial_food, initial_ants  the tick-0 row's piles, pile_food, ants
 //   ticks, every        the run asked for (also for a failed seed: shard
 //                       files that disagree on them do not merge)
+//   images              the fingerprint of the images' pixel sizes the
+//                       ticks depended on (ModelImages): parts run with other
+//                       images do not merge either
 //   peak_live, peak_tick  the largest live count and the first checkpoint
 //                       that shows it
 //   born                ants minus initial_ants in the last row (ants counts
@@ -45,6 +48,10 @@ struct SeedSummary
                               std::optional<std::pair<std::uint32_t, std::uint32_t>> hill,
                               std::optional<ColonySnapshot> tickZero);
 
+    // Takes the next checkpoint row of a finished run into the figures; of()
+    // is this over every row, for runs read as they come.
+    void add(const ColonySnapshot& row);
+
     static const char* csvHeader();
     std::string csvRow() const;
     // The line printed when the seed finishes.
@@ -58,6 +65,7 @@ struct SeedSummary
     std::optional<std::uint64_t> piles, initialFood, initialAnts;
     std::uint32_t ticks = 0;
     std::uint32_t every = 0;
+    std::string images;
     std::optional<std::uint64_t> peakLive;
     std::optional<std::uint32_t> peakTick;
     std::optional<std::uint64_t> born, meals;

@@ -1,7 +1,9 @@
 #include "experiment/SeedWorker.hpp"
 
+#include "experiment/SeedReportReader.hpp"
 #include "sim/HeadlessWorld.hpp"
 #include "world/AntHome.hpp"
+#include "world/ModelImages.hpp"
 #include "world/Node.hpp"
 #include "world/World.hpp"
 
@@ -13,7 +15,6 @@ namespace orvik
 namespace
 {
 constexpr const char* programName = "tessary-headless";
-constexpr const char* hillPrefix = "hill,";
 
 bool parseNumber(const std::string& text, std::uint32_t& value)
 {
@@ -26,48 +27,6 @@ bool parseNumber(const std::string& text, std::uint32_t& value)
     return true;
 }
 
-bool parseField(const std::string& text, std::uint64_t& value)
-{
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = std::stoull(text);
-    return true;
-}
-
-bool parseRow(const std::string& line, ColonySnapshot& row)
-{
-    std::vector<std::uint64_t> values;
-    std::size_t begin = 0;
-    while (true)
-    {
-        const std::size_t comma = line.find(',', begin);
-        std::uint64_t value = 0;
-        if (!parseField(line.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin), value))
-            return false;
-        values.push_back(value);
-        if (comma == std::string::npos)
-            break;
-        begin = comma + 1;
-    }
-    if (values.size() != 9 || values[0] > 4294967295u)
-        return false;
-    row.ticks = static_cast<std::uint32_t>(values[0]);
-    row.ants = values[1];
-    row.live = values[2];
-    row.store = values[3];
-    row.piles = values[4];
-    row.pileFood = values[5];
-    row.carrying = values[6];
-    row.meals = values[7];
-    row.scentedEdges = values[8];
-    return true;
-}
-
-// The tick of the checkpoint after `ticks` in a run of `total` ticks.
-std::uint64_t nextCheckpoint(std::uint64_t ticks, std::uint32_t total, std::uint32_t every)
-{
-    return std::min<std::uint64_t>((ticks / every + 1) * every, total);
-}
 } // namespace
 
 std::vector<std::string> SeedWorker::arguments(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every)
@@ -93,13 +52,16 @@ int SeedWorker::run(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every
 {
     // The same steps as a single run, so the rows are the same bytes.
     std::ostream report(out.rdbuf());
+    const std::string images = ModelImages::fingerprint(ModelImages::load());
     HeadlessWorld headless(seed, err);
     if (!headless.generated())
         return 1;
     World& world = headless.world();
 
     const Node& hill = *world.antHills.front()->node;
-    report << hillPrefix << hill.row << ',' << hill.column << '\n' << ColonySnapshot::csvHeader() << '\n';
+    report << "hill," << hill.row << ',' << hill.column << '\n'
+           << "images," << images << '\n'
+           << ColonySnapshot::csvHeader() << '\n';
     auto checkpoint = [&](std::uint32_t done) {
         report << ColonySnapshot::take(world, done).csvRow() << '\n' << std::flush;
         return static_cast<bool>(report);
@@ -129,62 +91,17 @@ std::uint64_t SeedWorker::checkpoints(std::uint32_t ticks, std::uint32_t every)
 SeedWorker::Report SeedWorker::read(const std::string& output, std::uint32_t ticks, std::uint32_t every)
 {
     Report report;
-    const std::size_t hillEnd = output.find('\n');
-    if (hillEnd == std::string::npos)
-    {
-        report.problem = output.empty() ? "no report" : "the report stops in its first line";
-        return report;
-    }
-    const std::string hillLine = output.substr(0, hillEnd);
-    const std::size_t comma = hillLine.find(',', 5);
-    if (hillLine.rfind(hillPrefix, 0) != 0 || comma == std::string::npos ||
-        !parseNumber(hillLine.substr(5, comma - 5), report.hillRow) ||
-        !parseNumber(hillLine.substr(comma + 1), report.hillColumn))
-    {
-        report.problem = "the report does not start with the hill's place";
-        return report;
-    }
-    report.hasHill = true;
-    report.csv = output.substr(hillEnd + 1);
-
-    std::istringstream lines(report.csv);
-    std::string line;
-    if (!std::getline(lines, line) || line != ColonySnapshot::csvHeader())
-    {
-        report.problem = "the report has no CSV header";
-        return report;
-    }
-    std::uint64_t expected = 0; // the tick of the next checkpoint
-    std::size_t consumed = line.size() + 1;
-    while (std::getline(lines, line))
-    {
-        // A last line without its newline was cut short.
-        if (consumed + line.size() + 1 > report.csv.size())
-        {
-            report.problem = "the report's last row is cut short";
-            return report;
-        }
-        consumed += line.size() + 1;
-        ColonySnapshot row;
-        if (!parseRow(line, row))
-        {
-            report.problem = "the report has a malformed row '" + line + "'";
-            return report;
-        }
-        if (row.ticks != expected || report.rows.size() == checkpoints(ticks, every))
-        {
-            report.problem = "the report has a row for tick " + std::to_string(row.ticks) + " where " +
-                             (report.rows.size() == checkpoints(ticks, every) ? std::string("none")
-                                                                             : std::to_string(expected)) +
-                             " was due";
-            return report;
-        }
-        report.rows.push_back(row);
-        expected = nextCheckpoint(expected, ticks, every);
-    }
-    if (report.rows.size() != checkpoints(ticks, every))
-        report.problem = "the report stops after " + std::to_string(report.rows.size()) + " of " +
-                         std::to_string(checkpoints(ticks, every)) + " checkpoints";
+    SeedReportReader reader(ticks, every);
+    reader.onRow([&report](const ColonySnapshot& row) { report.rows.push_back(row); });
+    reader.feed(output);
+    report.problem = reader.finish();
+    report.hasHill = reader.hasHill();
+    report.hillRow = reader.hillRow();
+    report.hillColumn = reader.hillColumn();
+    report.images = reader.images();
+    // Everything after the images line, a last line cut short included.
+    if (!report.images.empty())
+        report.csv = output.substr(output.find('\n', output.find('\n') + 1) + 1);
     return report;
 }
 } // namespace orvik

@@ -16,6 +16,7 @@ namespace orvik
 //
 // What a worker writes to standard output, flushed at every checkpoint:
 //   hill,ROW,COLUMN                  the hill's node, known only to the world
+//   images,FINGERPRINT               the images' pixel sizes (ModelImages)
 //   ticks,ants,live,...              the single-seed CSV, byte for byte what
 //   0,59,59,...                      `--seed S --csv -` writes for the seed
 // Exit status 0 when every checkpoint was written, 1 when the world could not
@@ -39,12 +40,14 @@ public:
     // is a complete report for `ticks` and `every`; otherwise it says what is
     // wrong, and the fields hold what could be read before that (a worker that
     // was killed still tells where its hill was).
+    // Read whole, with SeedReportReader's rules.
     struct Report
     {
         bool hasHill = false;
         std::uint32_t hillRow = 0;
         std::uint32_t hillColumn = 0;
-        std::string csv; // everything after the hill line
+        std::string images;
+        std::string csv; // everything after the images line
         std::vector<ColonySnapshot> rows;
         std::string problem;
     };

@@ -8,8 +8,8 @@ namespace orvik
 {
 namespace
 {
-constexpr std::size_t summaryColumns = 17;
-constexpr std::size_t statusColumn = 1, ticksColumn = 7, everyColumn = 8;
+constexpr std::size_t summaryColumns = 18;
+constexpr std::size_t statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9;
 
 struct Row
 {
@@ -54,14 +54,20 @@ bool isCount(std::string_view text)
 }
 
 // Whether each column holds what the summary writes there: a status of
-// text, the run's ticks and interval as counts, every other figure a count
-// or empty (a seed that did not finish, an event that did not happen).
+// text, the run's ticks and interval as counts, the images' fingerprint as
+// eight hexadecimal digits, every other figure a count or empty (a seed that
+// did not finish, an event that did not happen).
 bool columnsHaveTheirTypes(const std::vector<std::string_view>& fields)
 {
     if (fields[statusColumn].empty())
         return false;
+    const std::string_view images = fields[imagesColumn];
+    if (images.size() != 8 || images.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        return false;
     for (std::size_t column = statusColumn + 1; column < fields.size(); ++column)
     {
+        if (column == imagesColumn)
+            continue;
         const bool required = column == ticksColumn || column == everyColumn;
         if ((required || !fields[column].empty()) && !isCount(fields[column]))
             return false;
@@ -80,6 +86,60 @@ bool parseSeed(std::string_view text, std::uint32_t& seed)
         return false;
     seed = static_cast<std::uint32_t>(value);
     return true;
+}
+// The position of `seed` in the list, which holds it.
+std::uint64_t positionOf(const SeedList& seeds, std::uint32_t seed)
+{
+    std::uint64_t low = 0, high = seeds.size();
+    while (high - low > 1)
+    {
+        const std::uint64_t middle = low + (high - low) / 2;
+        (seeds[middle] <= seed ? low : high) = middle;
+    }
+    return low;
+}
+
+// When the parts are interleaved slices of the list (--shard I/N), the
+// slice of the seed at `position`, with the part that holds that slice, if
+// one does: "; it belongs to slice 1/3 (--shard 1/3), which no part holds".
+// Empty when no N makes the parts such slices.
+std::string sliceOf(const SeedList& seeds, std::uint64_t position, const std::vector<SummaryMerge::Part>& parts,
+                    const std::vector<Row>& rows)
+{
+    std::vector<std::uint64_t> positions;
+    positions.reserve(rows.size());
+    for (const Row& row : rows)
+        positions.push_back(positionOf(seeds, row.seed));
+    // The fewest slices that fit: at least one per part, and a part may be missing.
+    const std::uint64_t fewest = std::max<std::uint64_t>(parts.size(), 1);
+    const std::uint64_t most = std::min<std::uint64_t>(seeds.size(), fewest + 64);
+    for (std::uint64_t count = fewest; count <= most; ++count)
+    {
+        constexpr std::uint64_t none = UINT64_MAX;
+        std::vector<std::uint64_t> sliceOfPart(parts.size(), none);
+        bool fits = true;
+        for (std::size_t i = 0; i < rows.size() && fits; ++i)
+        {
+            std::uint64_t& slice = sliceOfPart[rows[i].part];
+            fits = slice == none || slice == positions[i] % count;
+            slice = positions[i] % count;
+        }
+        for (std::size_t a = 0; a < parts.size() && fits; ++a)
+            for (std::size_t b = a + 1; b < parts.size() && fits; ++b)
+                fits = sliceOfPart[a] == none || sliceOfPart[a] != sliceOfPart[b];
+        if (!fits)
+            continue;
+        if (count == 1)
+            return {}; // one whole list: no slice to name
+        const std::uint64_t wanted = position % count;
+        const std::string slice = std::to_string(wanted) + "/" + std::to_string(count);
+        const auto holder = std::find(sliceOfPart.begin(), sliceOfPart.end(), wanted);
+        if (holder == sliceOfPart.end())
+            return "; it belongs to slice " + slice + " (--shard " + slice + "), which no part holds";
+        return "; it belongs to slice " + slice + " (--shard " + slice + "), which " +
+               parts[static_cast<std::size_t>(holder - sliceOfPart.begin())].name + " holds without it";
+    }
+    return {};
 }
 } // namespace
 
@@ -139,7 +199,7 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
 {
     const std::string header = SeedSummary::csvHeader();
     std::vector<Row> rows;
-    std::string_view runTicks, runEvery; // of the first row
+    std::string_view runTicks, runEvery, runImages; // of the first row
     std::size_t runPart = 0;
     for (std::size_t p = 0; p < parts.size(); ++p)
     {
@@ -169,6 +229,7 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
             {
                 runTicks = fields[ticksColumn];
                 runEvery = fields[everyColumn];
+                runImages = fields[imagesColumn];
                 runPart = p;
             }
             else if (fields[ticksColumn] != runTicks || fields[everyColumn] != runEvery)
@@ -176,6 +237,13 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
                 return name + " has seed " + std::to_string(seed) + " run for " + std::string(fields[ticksColumn]) +
                        " ticks every " + std::string(fields[everyColumn]) + ", " + parts[runPart].name + " for " +
                        std::string(runTicks) + " ticks every " + std::string(runEvery);
+            }
+            else if (fields[imagesColumn] != runImages)
+            {
+                // Ticks depend on the images' sizes: such rows are not one experiment.
+                return name + " has seed " + std::to_string(seed) + " run with images " +
+                       std::string(fields[imagesColumn]) + ", " + parts[runPart].name + " with images " +
+                       std::string(runImages) + " (images of other sizes give other ticks)";
             }
             rows.push_back({seed, p, row});
         }
@@ -198,7 +266,8 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
             ++position;
         const std::uint64_t missing = seeds.size() - rows.size();
         return "seed " + std::to_string(seeds[position]) + " is in no part" +
-               (missing > 1 ? " (" + std::to_string(missing) + " seeds of the list are missing)" : std::string());
+               (missing > 1 ? " (" + std::to_string(missing) + " seeds of the list are missing)" : std::string()) +
+               sliceOf(seeds, position, parts, rows);
     }
 
     std::string result = header + '\n';

@@ -146,7 +146,12 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
     return worker;
 }
 
-bool WorkerPool::readFrom(int& fd, std::string& into, std::uint64_t* lines)
+namespace
+{
+// Hands what `fd` holds now to `take`; closes it at its end or on an error
+// that no retry mends.
+template <typename Take>
+void drain(int& fd, Take take)
 {
     char buffer[65536];
     while (fd >= 0)
@@ -154,21 +159,33 @@ bool WorkerPool::readFrom(int& fd, std::string& into, std::uint64_t* lines)
         const ssize_t count = read(fd, buffer, sizeof buffer);
         if (count > 0)
         {
-            into.append(buffer, static_cast<std::size_t>(count));
-            if (lines)
-                *lines += static_cast<std::uint64_t>(std::count(buffer, buffer + count, '\n'));
+            take(std::string_view(buffer, static_cast<std::size_t>(count)));
             continue;
         }
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return true;
-        closeFd(fd); // end of file, or an error that no retry mends
+            return;
+        closeFd(fd);
     }
-    return false;
+}
+} // namespace
+
+void WorkerPool::readPipes(Worker& worker, Listener& listener)
+{
+    drain(worker.outFd, [&](std::string_view bytes) {
+        worker.lines += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        if (!listener.output(worker.result.position, bytes))
+            worker.result.output.append(bytes);
+    });
+    drain(worker.errFd, [&](std::string_view bytes) {
+        std::string& errors = worker.result.errors;
+        if (errors.size() < maxErrors)
+            errors.append(bytes.substr(0, maxErrors - errors.size()));
+    });
 }
 
-void WorkerPool::reap(Worker& worker, int waitStatus)
+void WorkerPool::reap(Worker& worker, int waitStatus, Listener& listener)
 {
     worker.exited = true;
     if (WIFSIGNALED(waitStatus))
@@ -177,10 +194,10 @@ void WorkerPool::reap(Worker& worker, int waitStatus)
         worker.result.exitStatus = WEXITSTATUS(waitStatus);
     // What it wrote before it ended is in the pipes; a child of its own may
     // still hold them open, so take what is there and stop listening.
-    readFrom(worker.outFd, worker.result.output, &worker.lines);
-    readFrom(worker.errFd, worker.result.errors, nullptr);
+    readPipes(worker, listener);
     closeFd(worker.outFd);
     closeFd(worker.errFd);
+    listener.ended(worker.result.position);
 }
 
 void WorkerPool::run(const SeedList& seeds, Listener& listener)
@@ -271,8 +288,7 @@ void WorkerPool::run(const SeedList& seeds, Listener& listener)
             {
                 const std::uint64_t linesBefore = worker.lines;
                 const std::size_t errorsBefore = worker.result.errors.size();
-                readFrom(worker.outFd, worker.result.output, &worker.lines);
-                readFrom(worker.errFd, worker.result.errors, nullptr);
+                readPipes(worker, listener);
                 changed = changed || worker.lines != linesBefore || worker.result.errors.size() != errorsBefore;
                 int waitStatus = 0;
                 pid_t ended = waitpid(worker.pid, &waitStatus, WNOHANG);
@@ -280,7 +296,7 @@ void WorkerPool::run(const SeedList& seeds, Listener& listener)
                     ended = waitpid(worker.pid, &waitStatus, WNOHANG);
                 if (ended == worker.pid)
                 {
-                    reap(worker, waitStatus);
+                    reap(worker, waitStatus, listener);
                     // A worker that finished just as it was asked to stop keeps its run.
                     if (worker.result.stopped && worker.result.signal == 0 && worker.result.exitStatus == 0)
                         worker.result.stopped = false;
@@ -288,7 +304,7 @@ void WorkerPool::run(const SeedList& seeds, Listener& listener)
                 else if (ended < 0)
                 {
                     // Not our child any more (reaped elsewhere): nothing tells how it ended.
-                    reap(worker, 0);
+                    reap(worker, 0, listener);
                     worker.result.exitStatus = 255;
                 }
             }

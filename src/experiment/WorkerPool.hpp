@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvik
@@ -31,8 +32,8 @@ public:
     {
         std::uint64_t position = 0; // in the seed list
         std::uint32_t seed = 0;
-        std::string output; // the child's standard output
-        std::string errors; // its standard error
+        std::string output; // the child's standard output, unless the listener took it
+        std::string errors; // its standard error, at most maxErrors bytes of it
         int exitStatus = 0; // when it exited
         int signal = 0;     // when a signal ended it
         bool stopped = false; // ended by the pool's SIGTERM or SIGKILL
@@ -57,6 +58,12 @@ public:
     {
     public:
         virtual ~Listener() = default;
+        // Standard output of the child for the seed at `position` in the
+        // list, as it arrives; true when the listener takes it, false to
+        // have it kept in the result's `output`.
+        virtual bool output(std::uint64_t /*position*/, std::string_view /*bytes*/) { return false; }
+        // The child at `position` has ended and all its output was handed on.
+        virtual void ended(std::uint64_t /*position*/) {}
         // Each seed started, once, in list order.
         virtual void finished(const Result& result) = 0;
         // After anything changed: a line arrived, a child started or ended.
@@ -69,6 +76,9 @@ public:
     // The child for a seed runs `program` with `arguments(seed)` (the
     // program name is added in front).
     using Arguments = std::function<std::vector<std::string>(std::uint32_t seed)>;
+
+    // A worker writes a line or two of errors; a runaway one is cut here.
+    static constexpr std::size_t maxErrors = 65536;
 
     WorkerPool(std::string program, Arguments arguments, unsigned jobs);
 
@@ -90,8 +100,9 @@ private:
     };
 
     Worker start(std::uint64_t position, std::uint32_t seed) const;
-    static bool readFrom(int& fd, std::string& into, std::uint64_t* lines);
-    static void reap(Worker& worker, int waitStatus);
+    // Reads what is there of both pipes without waiting.
+    static void readPipes(Worker& worker, Listener& listener);
+    static void reap(Worker& worker, int waitStatus, Listener& listener);
 
     std::string program;
     Arguments arguments;

@@ -143,6 +143,7 @@ struct Fields
     std::string mergeSeeds;
     std::vector<std::string> mergeFiles;
     bool quiet = false;
+    bool allowMissingImages = false;
 };
 
 struct Parser
@@ -207,6 +208,9 @@ struct Parser
             ->check(fileName(false))
             ->needs(seeds);
         app.add_flag("--quiet", f.quiet, "no report on standard output");
+        app.add_flag("--allow-missing-images", f.allowMissingImages,
+                     "run even when an image cannot be loaded: it counts as 0 x 0 pixels, which changes "
+                     "the ticks (an experiment's summary records the images' sizes)");
 
         merge = app.add_subcommand("merge", "join the summaries of an experiment's slices into the file one "
                                             "machine would have written");
@@ -217,6 +221,8 @@ struct Parser
 
         app.footer("Images are read from res/ under the working directory or, when there is none,\n"
                    "from the installed data folder, ../share/tessary/res beside the program's folder.\n"
+                   "The ticks depend on the images' pixel sizes: an image that cannot be loaded\n"
+                   "stops the run before it starts (status 1).\n"
                    "The files replace earlier ones only when the run is complete; Ctrl-C, SIGTERM\n"
                    "or SIGHUP keeps the rows so far in FILE.partial and their chart in\n"
                    "FILE.svg.partial (status 130, 143 or 129). An experiment whose worker crashed or was killed says so in\n"
@@ -284,6 +290,7 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
     }
 
     quiet = f.quiet;
+    allowMissingImages = f.allowMissingImages;
     if (!f.ticks.empty())
         ticks = *parseCount(f.ticks);
     if (!f.every.empty())

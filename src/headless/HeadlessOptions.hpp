@@ -39,6 +39,7 @@ struct HeadlessOptions
     std::string csvPath;  // empty: no CSV; "-": standard output
     std::string plotPath; // empty: no chart
     bool quiet = false;
+    bool allowMissingImages = false; // run with an image that cannot be loaded
 
     // An experiment: --seeds given; `seeds` is already this machine's slice.
     bool experiment = false;

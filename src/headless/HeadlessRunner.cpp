@@ -14,6 +14,7 @@
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
 #include "world/ImageFolder.hpp"
+#include "world/ModelImages.hpp"
 #include "world/RandomSource.hpp"
 #include "world/RandomWorld.hpp"
 
@@ -36,6 +37,7 @@
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -46,6 +48,7 @@ namespace
 {
 constexpr const char* programName = "tessary-headless";
 constexpr double realTicksPerSecond = 60.0;
+constexpr const char* outOfMemory = "out of memory: the run needs more than this process may have";
 
 // A pipe whose reader has gone reports an error when polled; a write would
 // tell only at the next row, which may be millions of ticks away.
@@ -215,11 +218,23 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         return mergeSummaries(options);
     if (!ImageFolder::exists())
     {
-        // Every worker would fail on every seed: an experiment ends here.
+        // No world can be made without its images.
         err << programName << ": " << ImageFolder::notFoundLine() << std::endl;
-        if (options.experiment)
-            return runFailed;
+        return runFailed;
     }
+    // The ticks depend on the images' sizes: a run with one missing would
+    // pass for the same run with other ticks.
+    const std::vector<ModelImages::Image> images = ModelImages::load();
+    if (!options.allowMissingImages)
+        for (const ModelImages::Image& image : images)
+            if (!image.loaded)
+            {
+                std::error_code error;
+                err << programName << ": cannot load the image '" << image.path << "'"
+                    << (std::filesystem::exists(image.path, error) ? "" : ": no such file")
+                    << "; the ticks depend on its size (--allow-missing-images runs without it)" << std::endl;
+                return runFailed;
+            }
 
     std::string clash = clashingOutputs(options);
     if (clash.empty())
@@ -253,8 +268,14 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
     {
         if (options.experiment)
             return ExperimentRunner(out, err, errIsTerminal, workerProgram)
-                .run(options, summaryFile.isOpen() ? &summaryFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
+                .run(options, ModelImages::fingerprint(images), summaryFile.isOpen() ? &summaryFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
         return simulate(options, csvFile.isOpen() ? &csvFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Unwound this far, the outputs' temporary files are gone.
+        err << programName << ": " << outOfMemory << std::endl;
+        return runFailed;
     }
     catch (const std::exception& error)
     {
@@ -436,12 +457,13 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     if (plot)
         plot->write(plotFile->stream());
 
+    // Both are written before either replaces an earlier file.
     for (OutputFile* file : {csvFile, plotFile})
-    {
-        const std::string problem = file ? file->keep(interrupted) : std::string();
-        if (!problem.empty())
+        if (const std::string problem = file ? file->finish(interrupted) : std::string(); !problem.empty())
             return stopForFailedOutput(problem);
-    }
+    for (OutputFile* file : {csvFile, plotFile})
+        if (const std::string problem = file ? file->commit(interrupted) : std::string(); !problem.empty())
+            return stopForFailedOutput(problem);
     if (!interrupted)
         return 0;
     err << programName << ": stopped by " << StopSignals::name(StopSignals::received()) << " at tick " << done;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,20 @@ int main(int argc, char** argv)
     orvik::ImageFolder::chooseStandard();
     // An experiment starts this program again, once per seed, as its worker.
     if (!args.empty() && args[0] == orvik::SeedWorker::modeArgument)
-        return orvik::SeedWorker::main(args, std::cout, std::cerr);
+    {
+        try
+        {
+            return orvik::SeedWorker::main(args, std::cout, std::cerr);
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::cerr << "tessary-headless: seed " << args.at(1) << ": out of memory" << std::endl;
+            return 1;
+        }
+    }
+    // A file-size limit (ulimit -f) must show as a failed write that the
+    // runner reports, not end the process.
+    signal(SIGXFSZ, SIG_IGN);
     // A closed pipe must show as a failed write that the runner reports, not
     // as a silent end by SIGPIPE.
     signal(SIGPIPE, SIG_IGN);

@@ -124,11 +124,29 @@ std::string OutputFile::open(const std::string& path, const std::string& what)
 
 std::string OutputFile::keep(bool partial)
 {
+    std::string problem = finish(partial);
+    return problem.empty() ? commit(partial) : problem;
+}
+
+std::string OutputFile::finish(bool partial)
+{
+    if (finished)
+        return failure;
     errno = 0;
     file.close();
+    finished = true;
     if (file.fail())
-        return "writing '" + keptPath(partial) + "' failed" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-    if (direct)
+        failure = "writing '" + keptPath(partial) + "' failed" +
+                  (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    return failure;
+}
+
+std::string OutputFile::commit(bool partial)
+{
+    // What was not written completely never takes an earlier file's place.
+    if (const std::string problem = finish(partial); !problem.empty())
+        return problem;
+    if (direct || temporary.empty())
         return {};
     const std::string place = partial ? keptPath(partial) : destination;
     if (std::rename(temporary.c_str(), place.c_str()) != 0)

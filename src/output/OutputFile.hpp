@@ -31,9 +31,16 @@ public:
     bool isOpen() const { return file.is_open(); }
     std::ostream& stream() { return file; }
 
-    // Puts what has been written in its place (see keptPath). Returns an
-    // empty string, or one line saying why not.
+    // Puts what has been written in its place (see keptPath): finish()
+    // then commit(). Returns an empty string, or one line saying why not.
     std::string keep(bool partial);
+
+    // The two halves of keep(), for outputs that are committed together:
+    // none replaces an earlier file unless every one of them was written.
+    // finish() closes the file and says whether everything written reached
+    // it; commit() then renames it into place.
+    std::string finish(bool partial);
+    std::string commit(bool partial);
 
     // Where keep(partial) puts the content: the target, or for a partial
     // result the target's name plus ".partial".
@@ -44,6 +51,8 @@ private:
     std::string destination; // the file that is replaced: symbolic links followed
     std::string temporary;   // empty when writing the target directly, or once kept
     bool direct = false;
+    bool finished = false;
+    std::string failure; // of finish()
     std::ofstream file;
 };
 } // namespace orvik

@@ -21,26 +21,39 @@ std::uint32_t count32(std::uint64_t value)
 }
 } // namespace
 
+void SpreadPlot::Run::add(const ColonySnapshot& row)
+{
+    ticks.push_back(row.ticks);
+    live.push_back(count32(row.live));
+    store.push_back(count32(row.store));
+    pileFood.push_back(count32(row.pileFood));
+}
+
 void SpreadPlot::add(const std::vector<ColonySnapshot>& rows)
+{
+    Run run;
+    for (const ColonySnapshot& row : rows)
+        run.add(row);
+    add(run);
+}
+
+void SpreadPlot::add(const Run& run)
 {
     if (drawn == 0)
     {
-        for (const ColonySnapshot& row : rows)
-            ticks.push_back(row.ticks);
+        ticks = run.ticks;
         for (auto& perSeries : values)
-            perSeries.assign(rows.size(), {});
+            perSeries.assign(run.ticks.size(), {});
     }
-    else if (rows.size() != ticks.size() ||
-             !std::equal(rows.begin(), rows.end(), ticks.begin(),
-                         [](const ColonySnapshot& row, std::uint32_t tick) { return row.ticks == tick; }))
+    else if (run.ticks != ticks)
     {
         throw std::invalid_argument("a seed's checkpoints differ from the other seeds'");
     }
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t i = 0; i < ticks.size(); ++i)
     {
-        values[0][i].push_back(count32(rows[i].live));
-        values[1][i].push_back(count32(rows[i].store));
-        values[2][i].push_back(count32(rows[i].pileFood));
+        values[0][i].push_back(run.live[i]);
+        values[1][i].push_back(run.store[i]);
+        values[2][i].push_back(run.pileFood[i]);
     }
     ++drawn;
 }

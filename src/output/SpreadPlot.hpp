@@ -20,9 +20,18 @@ namespace orvik
 class SpreadPlot
 {
 public:
+    // What the chart needs of one seed's run, gathered row by row as the
+    // run is read (a quarter of the rows' size).
+    struct Run
+    {
+        std::vector<std::uint32_t> ticks, live, store, pileFood;
+        void add(const ColonySnapshot& row);
+    };
+
     // One finished seed's checkpoint rows; every seed must have the same
     // checkpoint ticks (std::invalid_argument otherwise).
     void add(const std::vector<ColonySnapshot>& rows);
+    void add(const Run& run);
     // A seed with no complete run: counted in the title, not drawn.
     void leaveOut() { ++leftOut; }
     void write(std::ostream& out) const;

@@ -6,6 +6,8 @@
 #include "world/AntFoodPile.hpp"
 #include "world/AntHome.hpp"
 
+#include <new>
+
 namespace orvik
 {
 World::World() = default;
@@ -16,11 +18,19 @@ World::~World()
     // a search of every list per ant: take them all off in one pass first.
     if (guiEventManager && !ants.empty())
     {
-        std::vector<Poco::UUID> ids;
-        ids.reserve(ants.size());
-        for (const std::unique_ptr<Ant>& ant : ants)
-            ids.push_back(ant->id);
-        guiEventManager->removeObservers(std::move(ids));
+        try
+        {
+            std::vector<Poco::UUID> ids;
+            ids.reserve(ants.size());
+            for (const std::unique_ptr<Ant>& ant : ants)
+                ids.push_back(ant->id);
+            guiEventManager->removeObservers(std::move(ids));
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Out of memory (a destructor must not throw): the ants take
+            // themselves off one by one instead, which needs none.
+        }
     }
     // Cached routes point into this world's nodes.
     PathFinder::pathCache().clear();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+
 #include <fstream>
 
 #include <signal.h>
@@ -62,9 +64,10 @@ TEST_F(ExperimentRuns, SeedsGiveTheSingleRunsCsvAndTheirSummaryRows)
                 split.push_back(cell);
             return split;
         }();
-        ASSERT_EQ(cells.size(), 17u);
+        ASSERT_EQ(cells.size(), 18u);
         EXPECT_EQ(cells[7] + "," + cells[8], "2000,500");
-        EXPECT_EQ(std::stoull(cells[16]), numbers(lines(single.out).back())[3]);
+        EXPECT_EQ(cells[9].size(), 8u); // the images' fingerprint
+        EXPECT_EQ(std::stoull(cells[17]), numbers(lines(single.out).back())[3]);
     }
     const std::string chart = readFile(dir / "G.svg");
     EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
@@ -134,7 +137,8 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
         if (rows[i].rfind(seed + ",killed by SIGKILL,", 0) == 0)
         {
             ++killedRows;
-            EXPECT_EQ(rows[i].substr(rows[i].find(",6000,")), ",6000,3000,,,,,,,,") << rows[i];
+            const std::string run = rows[i].substr(rows[i].find(",6000,"));
+            EXPECT_EQ(run.substr(0, 11) + run.substr(19), ",6000,3000,,,,,,,,,") << rows[i];
         }
         else
             EXPECT_EQ(rows[i].rfind(seed + ",ok,", 0), 0u) << rows[i];
@@ -143,11 +147,19 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
     EXPECT_EQ(lines(afterKill.out).size(), 3u) << afterKill.out;
 
     const std::string summaryBefore = readFile(dir / "F");
-    Launch stopped{with({"--seeds", "0..2"}), dir, dir / "err.txt", "", "seed 0:", SIGTERM, false};
+    fs::create_directory(dir / "D");
+    std::ofstream(dir / "D" / "seed-0.csv") << "earlier rows\n";
+    Launch stopped{with({"--seeds", "0..2", "--csv-dir", "D"}), dir, dir / "err.txt", "", "seed 0:", SIGTERM, false};
     const RunResult afterStop = launch(stopped);
     EXPECT_EQ(afterStop.status, 143) << afterStop.err;
-    EXPECT_EQ(afterStop.err, "tessary-headless: stopped by SIGTERM: the rows so far are in 'F.partial'\n");
+    EXPECT_EQ(afterStop.err, "tessary-headless: stopped by SIGTERM: the rows so far are in 'F.partial', the "
+                             "finished seeds' CSVs in 'D' as seed-S.csv.partial\n");
     EXPECT_EQ(readFile(dir / "F"), summaryBefore); // left as it was
+    // A finished seed's CSV is kept beside the earlier one, which stays.
+    EXPECT_EQ(readFile(dir / "D" / "seed-0.csv"), "earlier rows\n");
+    EXPECT_EQ(lines(readFile(dir / "D" / "seed-0.csv.partial")).size(), 4u);
+    for (const std::string& file : filesIn(dir / "D"))
+        EXPECT_TRUE(file.rfind("seed-", 0) == 0) << file; // no temporary file left
     rows = lines(readFile(dir / "F.partial"));
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].rfind("0,ok,", 0), 0u);
@@ -168,5 +180,89 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
     EXPECT_EQ(afterHangUp.err, "tessary-headless: stopped by SIGHUP: the rows so far are in 'F.partial'\n");
     EXPECT_EQ(readFile(dir / "F"), summaryBefore);
     EXPECT_EQ(lines(readFile(dir / "F.partial")).at(1).rfind("0,ok,", 0), 0u);
+}
+
+// A failed write of any output leaves every earlier file as it was, the
+// seeds' CSVs included, and no temporary file behind.
+TEST_F(ExperimentRuns, FailedWritesReplaceNoEarlierFileAndLeaveNoTemporaryOne)
+{
+    struct Case
+    {
+        const char* what;
+        std::string arguments;
+        std::string shellFirst;
+        std::string errHas;
+    };
+    const Case cases[] = {
+        {"the chart to a full disk", "--seeds 0..1 --ticks 300 --summary S.csv --csv-dir D --plot /dev/full", "",
+         "writing '/dev/full' failed: No space left on device"},
+        {"the summary to a full disk", "--seeds 0..1 --ticks 300 --summary /dev/full --csv-dir D --plot G.svg", "",
+         "writing the summary to '/dev/full' failed at seed 0"},
+        // ulimit -f counts blocks of 1024 bytes: a seed's CSV at every tick outgrows one.
+        {"a seed's CSV beyond the file-size limit", "--seeds 0..1 --ticks 300 --every 1 --summary S.csv --csv-dir D",
+         "ulimit -f 1", "File too large"},
+        {"one run's CSV beyond the file-size limit", "--seed 0 --ticks 300 --every 1 --csv S.csv --plot G.svg",
+         "ulimit -f 1", "writing the CSV to 'S.csv' failed at tick "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(dir / "D");
+        for (const fs::path& file : {dir / "S.csv", dir / "G.svg", dir / "D" / "seed-0.csv", dir / "D" / "seed-1.csv"})
+            std::ofstream(file) << "earlier\n";
+        std::ofstream(dir / "err.txt") << "";
+        const std::vector<std::string> before = filesIn(dir), beforeInFolder = filesIn(dir / "D");
+
+        const RunResult run = runProgram(c.arguments + " --quiet", dir, dir / "err.txt", c.shellFirst);
+        EXPECT_EQ(run.status, 1) << run.err;
+        ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+        for (const fs::path& file : {dir / "S.csv", dir / "G.svg", dir / "D" / "seed-0.csv", dir / "D" / "seed-1.csv"})
+            EXPECT_EQ(readFile(file), "earlier\n") << file;
+        EXPECT_EQ(filesIn(dir), before);
+        EXPECT_EQ(filesIn(dir / "D"), beforeInFolder);
+    }
+}
+
+// The ticks depend on the images' pixel sizes: a run refuses an image it
+// cannot load, unless told to go on, and the summary records the sizes so
+// that parts run with other images do not merge.
+TEST_F(ExperimentRuns, PartsRunWithOtherImagesDoNotMerge)
+{
+    auto imagesWith = [this](const std::string& name, bool withAnt, unsigned antSide) {
+        const fs::path work = dir / name;
+        fs::create_directories(work / "res");
+        for (const fs::directory_entry& image : fs::directory_iterator(repo / "res"))
+            if (image.path().filename() != "ant.png")
+                fs::create_symlink(image.path(), work / "res" / image.path().filename());
+        if (withAnt)
+        {
+            sf::Image ant;
+            ant.create(antSide, antSide, sf::Color::Black);
+            EXPECT_TRUE(ant.saveToFile((work / "res" / "ant.png").string()));
+        }
+        return work;
+    };
+    const fs::path wider = imagesWith("wider", true, 30), noAnt = imagesWith("no-ant", false, 0);
+    const std::string slice = "--seeds 0..3 --ticks 300 --quiet --shard ";
+    ASSERT_EQ(runProgram(slice + "0/2 --summary A.csv", dir, dir / "err.txt").status, 0);
+    ASSERT_EQ(runProgram(slice + "1/2 --summary B.csv", wider, dir / "err.txt").status, 0);
+    const RunResult merged = runProgram("merge --seeds 0..3 M.csv A.csv wider/B.csv", dir, dir / "err.txt");
+    EXPECT_EQ(merged.status, 2);
+    EXPECT_NE(merged.err.find("wider/B.csv has seed 1 run with images "), std::string::npos) << merged.err;
+    EXPECT_FALSE(fs::exists(dir / "M.csv"));
+
+    const RunResult refused = runProgram(slice + "1/2 --summary B.csv", noAnt, dir / "err.txt");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tessary-headless: cannot load the image 'res/ant.png': no such file; the ticks depend "
+                           "on its size (--allow-missing-images runs without it)\n");
+    EXPECT_FALSE(fs::exists(noAnt / "B.csv"));
+    const RunResult allowed = runProgram(slice + "1/2 --summary B.csv --allow-missing-images", noAnt, dir / "err.txt");
+    EXPECT_EQ(allowed.status, 0) << allowed.err;
+    EXPECT_NE(runProgram("merge --seeds 0..3 M.csv A.csv no-ant/B.csv", dir, dir / "err.txt").err.find("run with images"),
+              std::string::npos);
+    // The same images give the same fingerprint: parts of one machine merge.
+    ASSERT_EQ(runProgram(slice + "1/2 --summary B.csv", dir, dir / "err.txt").status, 0);
+    EXPECT_EQ(runProgram("merge --seeds 0..3 M.csv A.csv B.csv", dir, dir / "err.txt").status, 0);
 }
 #endif

@@ -1,3 +1,4 @@
+#include "experiment/SeedReportReader.hpp"
 #include "experiment/SeedSummary.hpp"
 #include "experiment/SeedWorker.hpp"
 #include "headless/HeadlessRunner.hpp"
@@ -43,48 +44,48 @@ TEST(SeedSummary, FiguresComeFromTheCheckpointRows)
     const Case cases[] = {
         {"a growing colony with food left: no event ticks",
          {row(0, 50, 50, 0, 900, 0), row(600, 50, 48, 30, 860, 2), row(1000, 70, 66, 5, 800, 10)},
-         "7,ok,3,4,9,900,50,1000,600,66,1000,20,10,,,66,5"},
+         "7,ok,3,4,9,900,50,1000,600,abcd0123,66,1000,20,10,,,66,5"},
         {"the peak's first checkpoint, not a later equal one",
          {row(0, 50, 50, 0, 900, 0), row(600, 80, 75, 0, 700, 5), row(1200, 90, 75, 0, 600, 9),
           row(1800, 90, 60, 0, 500, 9)},
-         "7,ok,3,4,9,900,50,1800,600,75,600,40,9,,,60,0"},
+         "7,ok,3,4,9,900,50,1800,600,abcd0123,75,600,40,9,,,60,0"},
         {"the start is the peak",
          {row(0, 50, 50, 0, 900, 0), row(600, 50, 40, 0, 900, 0)},
-         "7,ok,3,4,9,900,50,600,600,50,0,0,0,,,40,0"},
+         "7,ok,3,4,9,900,50,600,600,abcd0123,50,0,0,0,,,40,0"},
         {"food gone, then extinct: first checkpoints that show it",
          {row(0, 50, 50, 0, 900, 0), row(600, 60, 58, 100, 0, 4), row(1200, 60, 20, 0, 0, 30),
           row(1800, 60, 0, 0, 0, 30), row(2000, 60, 0, 0, 0, 30)},
-         "7,ok,3,4,9,900,50,2000,600,58,600,10,30,600,1800,0,0"},
+         "7,ok,3,4,9,900,50,2000,600,abcd0123,58,600,10,30,600,1800,0,0"},
         {"extinct with food left in the piles",
          {row(0, 50, 50, 0, 900, 0), row(600, 50, 0, 0, 880, 0)},
-         "7,ok,3,4,9,900,50,600,600,50,0,0,0,,600,0,0"},
+         "7,ok,3,4,9,900,50,600,600,abcd0123,50,0,0,0,,600,0,0"},
     };
     for (const Case& c : cases)
     {
         const std::uint32_t ticks = c.rows.back().ticks;
-        const SeedSummary summary = SeedSummary::of(7, ticks, 600, 3, 4, c.rows);
+        SeedSummary summary = SeedSummary::of(7, ticks, 600, 3, 4, c.rows);
+        summary.images = "abcd0123";
         EXPECT_EQ(summary.csvRow(), c.expected) << c.what;
         EXPECT_TRUE(summary.ok());
     }
 
     const std::string header = SeedSummary::csvHeader();
-    EXPECT_EQ(header, "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,peak_live,"
-                      "peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store");
-    EXPECT_EQ(std::count(header.begin(), header.end(), ','), 16);
+    EXPECT_EQ(header, "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,"
+                      "peak_live,peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store");
 }
 
 TEST(SeedSummary, AnUnfinishedSeedKeepsOnlyItsStartFacts)
 {
     const SeedSummary killed =
         SeedSummary::failed(5, 36000, 600, "killed by SIGKILL", std::make_pair(27u, 29u), row(0, 59, 59, 0, 4000, 0));
-    EXPECT_EQ(killed.csvRow(), "5,killed by SIGKILL,27,29,9,4000,59,36000,600,,,,,,,,");
+    EXPECT_EQ(killed.csvRow(), "5,killed by SIGKILL,27,29,9,4000,59,36000,600,,,,,,,,,");
     EXPECT_FALSE(killed.ok());
     EXPECT_EQ(killed.line(), "seed 5: killed by SIGKILL");
 
     const SeedSummary stopped = SeedSummary::failed(6, 36000, 600, "stopped", std::nullopt, std::nullopt);
-    EXPECT_EQ(stopped.csvRow(), "6,stopped,,,,,,36000,600,,,,,,,,");
+    EXPECT_EQ(stopped.csvRow(), "6,stopped,,,,,,36000,600,,,,,,,,,");
     const std::string row = stopped.csvRow();
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 16);
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 17);
 }
 
 TEST(SeedSummary, WorkerRowsAreTheSingleRunsCsvAndTheSummaryMatchesIt)
@@ -131,11 +132,12 @@ TEST(SeedSummary, WorkerRowsAreTheSingleRunsCsvAndTheSummaryMatchesIt)
         }
         std::ostringstream expected;
         expected << seed << ",ok," << report.hillRow << ',' << report.hillColumn << ',' << first[4] << ','
-                 << first[5] << ',' << first[1] << ",6000,700," << peak << ',' << peakTick << ','
+                 << first[5] << ',' << first[1] << ",6000,700," << report.images << ',' << peak << ',' << peakTick << ','
                  << last[1] - first[1] << ',' << last[7] << ',' << foodGone << ',' << extinct << ',' << last[2]
                  << ',' << last[3];
-        EXPECT_EQ(SeedSummary::of(seed, 6000, 700, report.hillRow, report.hillColumn, report.rows).csvRow(),
-                  expected.str());
+        SeedSummary summary = SeedSummary::of(seed, 6000, 700, report.hillRow, report.hillColumn, report.rows);
+        summary.images = report.images;
+        EXPECT_EQ(summary.csvRow(), expected.str());
     }
 }
 
@@ -144,11 +146,13 @@ TEST(SeedWorker, ReportsThatAreNotACompleteRunSayWhy)
     const std::string header = std::string(ColonySnapshot::csvHeader()) + "\n";
     const std::string row0 = "0,50,50,0,9,900,0,0,0\n", row600 = "600,50,49,3,9,890,2,1,40\n",
                       row1000 = "1000,52,51,4,9,880,1,4,41\n";
-    const std::string complete = "hill,12,3\n" + header + row0 + row600 + row1000;
+    const std::string start = "hill,12,3\nimages,5eed0000\n";
+    const std::string complete = start + header + row0 + row600 + row1000;
     const SeedWorker::Report good = SeedWorker::read(complete, 1000, 600);
     EXPECT_EQ(good.problem, "");
     EXPECT_EQ(good.rows.size(), 3u);
     EXPECT_EQ(good.csv, header + row0 + row600 + row1000);
+    EXPECT_EQ(good.images, "5eed0000");
     EXPECT_EQ(good.rows[2].meals, 4u);
 
     struct Case
@@ -160,23 +164,46 @@ TEST(SeedWorker, ReportsThatAreNotACompleteRunSayWhy)
     const Case cases[] = {
         {"", "no report", false},
         {"hill,12,3", "the report stops in its first line", false},
-        {"hall,12,3\n" + header + row0, "the report does not start with the hill's place", false},
-        {"hill,12\n" + header + row0, "the report does not start with the hill's place", false},
-        {"hill,12,3\n", "the report has no CSV header", true},
-        {"hill,12,3\nticks,ants\n" + row0, "the report has no CSV header", true},
-        {"hill,12,3\n" + header + row0 + row600, "the report stops after 2 of 3 checkpoints", true},
+        {"hall,12,3\nimages,5eed0000\n" + header + row0, "the report does not start with the hill's place", false},
+        {"hill,12\nimages,5eed0000\n" + header + row0, "the report does not start with the hill's place", false},
+        {"hill,12,3\n", "the report does not say which images it ran with", true},
+        {"hill,12,3\n" + header + row0, "the report does not say which images it ran with", true},
+        {"hill,12,3\nimages,5eed\n" + header + row0, "the report does not say which images it ran with", true},
+        {start, "the report has no CSV header", true},
+        {start + "ticks,ants\n" + row0, "the report has no CSV header", true},
+        {start + header + row0 + row600, "the report stops after 2 of 3 checkpoints", true},
         {complete.substr(0, complete.size() - 1), "the report's last row is cut short", true},
-        {"hill,12,3\n" + header + row0 + "600,50,49,3,9,890,2,1\n" + row1000,
+        {start + header + row0 + "600,50,49,3,9,890,2,1\n" + row1000,
          "the report has a malformed row '600,50,49,3,9,890,2,1'", true},
-        {"hill,12,3\n" + header + row0 + "600,50,x,3,9,890,2,1,40\n", "the report has a malformed row", true},
-        {"hill,12,3\n" + header + row0 + row1000, "the report has a row for tick 1000 where 600 was due", true},
+        {start + header + row0 + "600,50,x,3,9,890,2,1,40\n", "the report has a malformed row", true},
+        {start + header + row0 + row1000, "the report has a row for tick 1000 where 600 was due", true},
         {complete + row1000, "the report has a row for tick 1000 where none was due", true},
+        {start + header + row0 + std::string(5000, '7'), "the report has a line longer than any row", true},
     };
     for (const Case& c : cases)
     {
         const SeedWorker::Report report = SeedWorker::read(c.output, 1000, 600);
         EXPECT_EQ(report.problem.rfind(c.problem, 0), 0u) << c.output << "\n-> " << report.problem;
         EXPECT_EQ(report.hasHill, c.hasHill) << c.output;
+    }
+
+    // Read as it arrives, a byte at a time, a report gives what it gives read whole.
+    for (const std::string& output : {complete, cases[9].output, cases[13].output})
+    {
+        SeedReportReader reader(1000, 600);
+        std::ostringstream csv;
+        reader.sendCsvTo(&csv);
+        std::vector<ColonySnapshot> rows;
+        reader.onRow([&rows](const ColonySnapshot& row) { rows.push_back(row); });
+        for (char c : output)
+            reader.feed(std::string_view(&c, 1));
+        const SeedWorker::Report whole = SeedWorker::read(output, 1000, 600);
+        EXPECT_EQ(reader.finish(), whole.problem);
+        EXPECT_EQ(rows.size(), whole.rows.size());
+        if (whole.problem.empty())
+        {
+            EXPECT_EQ(csv.str(), whole.csv);
+        }
     }
 
     struct Count

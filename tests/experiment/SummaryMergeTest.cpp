@@ -22,21 +22,23 @@ SeedList seedList(const std::string& text)
 }
 
 // A plausible row for each seed, with one failed seed among them.
-std::string summaryRow(std::uint32_t seed, std::uint32_t ticks = 600, std::uint32_t every = 200)
+std::string summaryRow(std::uint32_t seed, std::uint32_t ticks = 600, std::uint32_t every = 200,
+                       const char* images = "5eed0000")
 {
     ColonySnapshot start;
     start.ants = start.live = 30 + seed % 31;
     start.piles = 5 + seed % 11;
     start.pileFood = 1000 + seed;
-    if (seed == 6)
-        return SeedSummary::failed(seed, ticks, every, "killed by SIGKILL", std::make_pair(seed % 30, 4u), start)
-            .csvRow();
     ColonySnapshot end = start;
     end.ticks = ticks;
     end.ants += seed;
     end.live = seed % 3 == 0 ? 0 : start.live + seed;
     end.pileFood = seed % 2 == 0 ? 0 : 17;
-    return SeedSummary::of(seed, ticks, every, seed % 30, 4, {start, end}).csvRow();
+    SeedSummary row = seed == 6 ? SeedSummary::failed(seed, ticks, every, "killed by SIGKILL",
+                                                      std::make_pair(seed % 30, 4u), start)
+                                : SeedSummary::of(seed, ticks, every, seed % 30, 4, {start, end});
+    row.images = images;
+    return row.csvRow();
 }
 
 std::string summaryFile(const SeedList& seeds)
@@ -109,7 +111,16 @@ TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
     const Case cases[] = {
         {"overlap", parts({summaryRow(3)}), "seed 3 is in both part-0.csv and part-2.csv"},
         {"twice in one part", parts({summaryRow(5)}), "seed 5 is twice in part-2.csv"},
-        {"a slice missing", parts({}, 1), "seed 1 is in no part (3 seeds of the list are missing)"},
+        {"a slice missing", parts({}, 1),
+         "seed 1 is in no part (3 seeds of the list are missing); it belongs to slice 1/3 (--shard 1/3), which no "
+         "part holds"},
+        {"a row missing from its slice", [&] {
+             std::vector<SummaryMerge::Part> result = shardFiles(seeds, 3);
+             const std::string row = summaryRow(4) + "\n";
+             result[1].text.erase(result[1].text.find(row), row.size());
+             return result;
+         }(),
+         "seed 4 is in no part; it belongs to slice 1/3 (--shard 1/3), which part-1.csv holds without it"},
         {"one seed missing", {{"all.csv", header + summaryRow(0) + "\n" + summaryRow(1) + "\n" + summaryRow(2) + "\n" +
                                               summaryRow(3) + "\n" + summaryRow(4) + "\n" + summaryRow(5) + "\n" +
                                               summaryRow(7) + "\n"}},
@@ -122,12 +133,17 @@ TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
          "colony.csv is not an experiment summary: its first line is not the summary header"},
         {"a short row", {{"bad.csv", header + summaryRow(0) + "\n1,ok\n"}}, "bad.csv, line 3: not a summary row"},
         {"a seed that is no seed", {{"bad.csv", header + "x" + summaryRow(0) + "\n"}}, "bad.csv, line 2: not a summary row"},
-        // Seventeen columns of the wrong kinds: a word for a count, no ticks, no status.
-        {"a word for a count", {{"bad.csv", header + "0,ok,a,b,c,d,e,600,200,,,,,,,,\n"}},
+        // Eighteen columns of the wrong kinds: a word for a count, no ticks, no status, no images.
+        {"a word for a count", {{"bad.csv", header + "0,ok,a,b,c,d,e,600,200,5eed0000,,,,,,,,\n"}},
          "bad.csv, line 2: not a summary row"},
-        {"no ticks", {{"bad.csv", header + "0,ok,1,2,3,4,5,,200,,,,,,,,\n"}}, "bad.csv, line 2: not a summary row"},
-        {"no status", {{"bad.csv", header + "0,,1,2,3,4,5,600,200,,,,,,,,\n"}}, "bad.csv, line 2: not a summary row"},
-        {"a negative figure", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,-7,,,,,,,\n"}},
+        {"no ticks", {{"bad.csv", header + "0,ok,1,2,3,4,5,,200,5eed0000,,,,,,,,\n"}},
+         "bad.csv, line 2: not a summary row"},
+        {"no status", {{"bad.csv", header + "0,,1,2,3,4,5,600,200,5eed0000,,,,,,,,\n"}},
+         "bad.csv, line 2: not a summary row"},
+        {"no images", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,,,,,,,,,\n"}}, "bad.csv, line 2: not a summary row"},
+        {"images that are no fingerprint", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,5EED0000,,,,,,,,\n"}},
+         "bad.csv, line 2: not a summary row"},
+        {"a negative figure", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,5eed0000,-7,,,,,,,\n"}},
          "bad.csv, line 2: not a summary row"},
     };
     for (const Case& c : cases)
@@ -143,16 +159,21 @@ TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
     struct Run
     {
         std::uint32_t ticks, every;
+        const char* images;
         const char* message;
     };
-    for (const Run& run : {Run{700, 200, "later.csv has seed 4 run for 700 ticks every 200, first.csv for 600 ticks every 200"},
-                           Run{600, 300, "later.csv has seed 4 run for 600 ticks every 300, first.csv for 600 ticks every 200"}})
+    for (const Run& run :
+         {Run{700, 200, "5eed0000", "later.csv has seed 4 run for 700 ticks every 200, first.csv for 600 ticks every 200"},
+          Run{600, 300, "5eed0000", "later.csv has seed 4 run for 600 ticks every 300, first.csv for 600 ticks every 200"},
+          Run{600, 200, "0ddba11d",
+              "later.csv has seed 4 run with images 0ddba11d, first.csv with images 5eed0000 (images of other sizes "
+              "give other ticks)"}})
     {
         std::string first = header, later = header;
         for (std::uint32_t seed = 0; seed < 4; ++seed)
             first += summaryRow(seed) + "\n";
         for (std::uint32_t seed = 4; seed < 8; ++seed)
-            later += summaryRow(seed, run.ticks, run.every) + "\n";
+            later += summaryRow(seed, run.ticks, run.every, run.images) + "\n";
         std::string merged;
         EXPECT_EQ(SummaryMerge::merge(seeds, {{"first.csv", first}, {"later.csv", later}}, merged), run.message);
     }

@@ -49,6 +49,13 @@ protected:
 };
 
 const char* const csvHeader = "ticks,ants,live,store,piles,pile_food,carrying,meals,scented_edges";
+
+// A summary row as an experiment writes it, with its images' fingerprint.
+std::string asWritten(SeedSummary row)
+{
+    row.images = "5eed0000";
+    return row.csvRow();
+}
 } // namespace
 
 TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
@@ -385,15 +392,14 @@ TEST_F(HeadlessRunnerFiles, ProgramRunsWithoutADisplay)
                                       .lexically_normal()
                                       .string();
     EXPECT_EQ(errLines.front(), "tessary-headless: No image folder found; tried res/ and " + installed);
-    EXPECT_NE(noImages.err.find("Unable to load rock file: res/rock - stylized.png"), std::string::npos)
-        << noImages.err;
+    EXPECT_EQ(errLines.size(), 1u) << noImages.err;
 
     // Only what ticks looks for images; an experiment without them ends before
     // any worker starts, with the one line.
     const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
     ColonySnapshot start;
     start.ants = start.live = 40;
-    std::ofstream(dir / "part.csv") << header << SeedSummary::of(0, 600, 200, 1, 2, {start, start}).csvRow() << "\n";
+    std::ofstream(dir / "part.csv") << header << asWritten(SeedSummary::of(0, 600, 200, 1, 2, {start, start})) << "\n";
     struct Case
     {
         const char* arguments;
@@ -441,6 +447,7 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
     {
         present,
         noRock,
+        noAnt,
         hugeRock
     };
     // Copies of res/ without the rock image, and with one so large that it
@@ -454,6 +461,11 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         return images;
     };
     const fs::path noRockImages = imagesWithout("no-rock"), hugeRockImages = imagesWithout("huge-rock");
+    const fs::path noAntImages = dir / "no-ant";
+    fs::create_directories(noAntImages);
+    for (const fs::directory_entry& image : fs::directory_iterator(repo / "res"))
+        if (image.path().filename() != "ant.png")
+            fs::create_symlink(image.path(), noAntImages / image.path().filename());
     // Saved as TGA, which is quick to write; images are read by their content, not their name.
     sf::Image hugeRock;
     hugeRock.create(2000, 2000, sf::Color(90, 90, 90));
@@ -488,7 +500,14 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         {"SIGTERM, CSV on standard output", endlessWith({"--csv", "-"}), Images::present, "", "300,", SIGTERM, false,
          143, "stopped by SIGTERM at tick ", "-"},
         {"a missing image", {"--seed", "42", "--csv", "F", "--plot", "G"}, Images::noRock, "", "", 0, false, 1,
-         "Unable to load rock file: res/rock - stylized.png", ""},
+         "cannot load the image 'res/rock - stylized.png': no such file; the ticks depend on its size", ""},
+        {"a missing ant image: the ticks would differ from tick 600 on", {"--seed", "3", "--ticks", "2000", "--csv", "F"},
+         Images::noAnt, "", "", 0, false, 1,
+         "cannot load the image 'res/ant.png': no such file; the ticks depend on its size (--allow-missing-images "
+         "runs without it)",
+         ""},
+        {"the chart to a full disk while the CSV can be written", {"--seed", "42", "--csv", "F", "--plot", "/dev/full"},
+         Images::present, "", "", 0, false, 1, "writing '/dev/full' failed: No space left on device", ""},
         {"a rock image that cuts every edge", {"--seed", "1", "--ticks", "1", "--csv", "F", "--plot", "G"},
          Images::hugeRock, "", "", 0, false, 1, "res/rock - stylized.png is 2000x2000 px", ""},
         {"unwritable chart", {"--seed", "42", "--csv", "F", "--plot", "missing/G"}, Images::present, "", "", 0, false,
@@ -532,7 +551,10 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
         if (c.images == Images::present)
             fs::create_directory_symlink(repo / "res", work / "res");
         else
-            fs::create_directory_symlink(c.images == Images::noRock ? noRockImages : hugeRockImages, work / "res");
+            fs::create_directory_symlink(c.images == Images::noRock  ? noRockImages
+                                         : c.images == Images::noAnt ? noAntImages
+                                                                     : hugeRockImages,
+                                         work / "res");
         const std::vector<std::string> before = filesIn(work);
 
         const RunResult run = launch({c.args, work, errFile, c.output, c.actAfter, c.signal, c.closeOutput});
@@ -591,9 +613,9 @@ TEST_F(HeadlessRunnerFiles, MergeSaysWhatIsWrongWithItsParts)
     const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
     ColonySnapshot start;
     start.ants = start.live = 40;
-    const std::string okRow = SeedSummary::of(0, 600, 200, 1, 2, {start, start}).csvRow() + "\n";
+    const std::string okRow = asWritten(SeedSummary::of(0, 600, 200, 1, 2, {start, start})) + "\n";
     const std::string stoppedRow =
-        SeedSummary::failed(1, 600, 200, "stopped", std::make_pair(1u, 2u), start).csvRow() + "\n";
+        asWritten(SeedSummary::failed(1, 600, 200, "stopped", std::make_pair(1u, 2u), start)) + "\n";
     const fs::path good = dir / "part-0.csv";
     const fs::path stopped = dir / "part-1.csv";
     std::ofstream(good) << header << okRow;
@@ -626,6 +648,28 @@ TEST_F(HeadlessRunnerFiles, MergeSaysWhatIsWrongWithItsParts)
     EXPECT_EQ(notOk.status, 1);
     EXPECT_EQ(notOk.err, "tessary-headless: merge: 1 row is not ok, in " + stopped.string() + "\n");
     EXPECT_EQ(readFile(out), header + okRow + stoppedRow);
+}
+
+// Out of memory, a run ends with one line and status 1, keeps the earlier
+// file and leaves no temporary one (no abort from a destructor that throws
+// again). AddressSanitizer reserves far more address space than the limit.
+TEST_F(HeadlessRunnerFiles, RunningOutOfMemoryIsOneLineAndStatusOne)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit stops AddressSanitizer itself";
+#else
+    const fs::path repo = fs::current_path();
+    fs::create_directory_symlink(repo / "res", dir / "res");
+    std::ofstream(dir / "F") << "earlier\n";
+    std::ofstream(dir / "err.txt") << "";
+    const std::vector<std::string> before = filesIn(dir);
+    const RunResult run =
+        runProgram("--seed 42 --ticks 40000 --csv F --quiet", dir, dir / "err.txt", "ulimit -v 45000");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tessary-headless: out of memory: the run needs more than this process may have\n");
+    EXPECT_EQ(readFile(dir / "F"), "earlier\n");
+    EXPECT_EQ(filesIn(dir), before);
+#endif
 }
 
 // A CSV sent to /dev/stdout alone goes into the file standard output is
@@ -662,7 +706,7 @@ TEST_F(HeadlessRunnerFiles, DanglingLinksAreFollowedAndMergeWritesToStandardOutp
     ColonySnapshot start;
     start.ants = start.live = 40;
     const std::string summary = std::string(SeedSummary::csvHeader()) + "\n" +
-                                SeedSummary::of(0, 600, 200, 1, 2, {start, start}).csvRow() + "\n";
+                                asWritten(SeedSummary::of(0, 600, 200, 1, 2, {start, start})) + "\n";
     std::ofstream(dir / "part.csv") << summary;
     const RunResult merged = runInProcess({"merge", "--seeds", "0", "-", (dir / "part.csv").string()});
     EXPECT_EQ(merged.status, 0) << merged.err;
