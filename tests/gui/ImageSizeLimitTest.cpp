@@ -8,11 +8,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace orvik;
 
@@ -43,6 +45,13 @@ protected:
         return path;
     }
 
+    std::string file(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
     fs::path dir;
     std::ostringstream errors;
     std::streambuf* previousErrors = nullptr;
@@ -55,24 +64,18 @@ TEST_F(ImageSizeLimitFiles, ImagesLargerThan8192OnASideFailToLoad)
     {
         unsigned width, height;
         const char* extension;
-        bool fromHeader; // PNG and JPEG declare their size up front
         bool allowed;
     };
     const Case cases[] = {
-        {8192, 1, ".png", true, true},   {8193, 1, ".png", true, false}, {1, 8193, ".png", true, false},
-        {100, 50, ".jpg", true, true},   {8193, 2, ".jpg", true, false}, {8192, 2, ".bmp", false, true},
-        {8193, 1, ".tga", false, false},
+        {8192, 1, ".png", true}, {8193, 1, ".png", false}, {1, 8193, ".png", false}, {100, 50, ".jpg", true},
+        {8193, 2, ".jpg", false}, {8192, 2, ".bmp", true},  {1, 8193, ".bmp", false}, {8193, 1, ".tga", false},
     };
     for (const Case& c : cases)
     {
         const std::string path = image(c.width, c.height, c.extension);
         SCOPED_TRACE(path);
         errors.str({});
-        const std::optional<sf::Vector2u> declared = ImageSizeLimit::headerSize(path);
-        if (c.fromHeader)
-            EXPECT_EQ(declared, sf::Vector2u(c.width, c.height));
-        else
-            EXPECT_EQ(declared, std::nullopt);
+        EXPECT_EQ(ImageSizeLimit::headerSize(path), sf::Vector2u(c.width, c.height));
         EXPECT_EQ(ImageSizeLimit::allows(path), c.allowed);
 
         // The shared images of ants, rocks, piles and the hill follow the rule.
@@ -84,6 +87,98 @@ TEST_F(ImageSizeLimitFiles, ImagesLargerThan8192OnASideFailToLoad)
                       std::string::npos,
                   !c.allowed)
             << errors.str();
+    }
+}
+
+namespace
+{
+void putLittle(std::vector<unsigned char>& bytes, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// A TGA of `width` x `height` 24-bit pixels, uncompressed (type 2) or run-length
+// encoded (type 10), holding only the given pixel bytes after its header.
+std::vector<unsigned char> tga(unsigned width, unsigned height, bool rle, const std::vector<unsigned char>& pixels)
+{
+    std::vector<unsigned char> bytes = {0, 0, static_cast<unsigned char>(rle ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    putLittle(bytes, width, 2);
+    putLittle(bytes, height, 2);
+    bytes.push_back(24); // bits per pixel
+    bytes.push_back(0);  // descriptor: rows from the bottom
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+// A BMP of `width` x `height` 24-bit pixels (a width whose rows need no
+// padding to 4 bytes), holding only the given pixel bytes after its two headers.
+std::vector<unsigned char> bmp(unsigned width, unsigned height, const std::vector<unsigned char>& pixels)
+{
+    std::vector<unsigned char> bytes = {'B', 'M'};
+    putLittle(bytes, static_cast<std::uint32_t>(54 + pixels.size()), 4);
+    putLittle(bytes, 0, 4);  // reserved
+    putLittle(bytes, 54, 4); // where the pixels start
+    putLittle(bytes, 40, 4); // the information header's size
+    putLittle(bytes, width, 4);
+    putLittle(bytes, height, 4);
+    putLittle(bytes, 1, 2);  // planes
+    putLittle(bytes, 24, 2); // bits per pixel
+    putLittle(bytes, 0, 4);  // no compression
+    putLittle(bytes, static_cast<std::uint32_t>(pixels.size()), 4);
+    for (int i = 0; i < 4; ++i)
+        putLittle(bytes, 0, 4); // resolution and palette: none
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+std::vector<unsigned char> bytesOf(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+} // namespace
+
+// A file of any format that stb_image knows is measured from its header: a few
+// dozen bytes that declare 20000 x 20000 pixels, whatever their name, are
+// refused without decoding the 1.6 GB they would expand to.
+TEST_F(ImageSizeLimitFiles, EveryFormatIsMeasuredFromItsHeader)
+{
+    const std::vector<unsigned char> grey16(48, 0x80); // 4 x 4 pixels of 3 bytes
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        unsigned side;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"huge.tga", tga(20000, 20000, false, {1, 2, 3}), 20000, false},
+        {"huge-rle.png", tga(20000, 20000, true, {0xFF, 1, 2, 3}), 20000, false},
+        {"huge.bmp", bmp(20000, 20000, {1, 2, 3, 4}), 20000, false},
+        {"huge.ppm", bytesOf("P6\n20000 20000\n255\n"), 20000, false},
+        {"small.tga", tga(4, 4, false, grey16), 4, true},
+        {"small-rle.png", tga(4, 4, true, {0x8F, 10, 200, 30}), 4, true},
+        {"small.bmp", bmp(4, 4, grey16), 4, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name, c.bytes);
+        errors.str({});
+        // Checked first: should the size come from a decode again, the huge
+        // cases would take gigabytes before failing.
+        ASSERT_EQ(ImageSizeLimit::headerSize(path), sf::Vector2u(c.side, c.side));
+        EXPECT_EQ(ImageSizeLimit::allows(path), c.allowed);
+        EXPECT_EQ(errors.str(), c.allowed ? ""
+                                          : "Failed to load image \"" + path +
+                                                "\". Reason: it is 20000x20000 pixels, larger than 8192 on a side\n");
+        if (c.allowed)
+        {
+            // SFML reads what the header reader read.
+            SharedImage shared;
+            EXPECT_TRUE(shared.load(path, false));
+            EXPECT_EQ(shared.getSize(), sf::Vector2u(4, 4));
+        }
     }
 }
 
@@ -101,15 +196,28 @@ TEST_F(ImageSizeLimitFiles, TheHeaderDecidesBeforeAnyPixelIsDecoded)
     EXPECT_EQ(errors.str(), "Failed to load image \"" + path +
                                 "\". Reason: it is 16000x16000 pixels, larger than 8192 on a side\n");
 
-    // A file that is missing or no image at all is left to the load, which reports it.
-    errors.str({});
+    // A file whose size stb_image cannot read is left to the load, which
+    // fails in SFML's copy of the same reader and says so: one missing, one
+    // no image at all, and a PNG that declares more than stb_image takes
+    // (20000 x 20000 RGBA, above its 1 GB limit).
     std::ofstream(dir / "text.png") << "not an image";
-    for (const fs::path& other : {dir / "missing.png", dir / "text.png"})
+    const unsigned char tooLarge[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,    0,    13,
+                                      'I',  'H',  'D',  'R',  0,    0,    0x4e, 0x20, 0,    0,    0x4e, 0x20,
+                                      8,    6,    0,    0,    0};
+    std::ofstream(dir / "too-large.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(tooLarge), sizeof tooLarge);
+    for (const fs::path& other : {dir / "missing.png", dir / "text.png", dir / "too-large.png"})
     {
+        SCOPED_TRACE(other);
+        errors.str({});
         EXPECT_EQ(ImageSizeLimit::headerSize(other.string()), std::nullopt);
         EXPECT_TRUE(ImageSizeLimit::allows(other.string()));
+        EXPECT_EQ(errors.str(), "");
+        SharedImage shared;
+        EXPECT_FALSE(shared.load(other.string(), false));
+        EXPECT_NE(errors.str().find("Failed to load image \"" + other.string() + "\""), std::string::npos)
+            << errors.str();
     }
-    EXPECT_EQ(errors.str(), "");
 }
 
 // A path that is not a regular file fails at once: a FIFO would otherwise
@@ -124,6 +232,7 @@ TEST_F(ImageSizeLimitFiles, OnlyRegularFilesAreLoaded)
         errors.str("");
         EXPECT_FALSE(ImageSizeLimit::allows(path)) << path;
         EXPECT_EQ(errors.str(), "Failed to load image \"" + path + "\". Reason: not a regular file\n");
+        EXPECT_EQ(ImageSizeLimit::headerSize(path), std::nullopt) << path;
         SharedImage shared;
         EXPECT_FALSE(shared.load(path, false)) << path;
     }
