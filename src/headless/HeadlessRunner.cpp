@@ -5,6 +5,7 @@
 #include "experiment/SummaryMerge.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "output/Console.hpp"
+#include "output/HeapPolicy.hpp"
 #include "output/ProgressBar.hpp"
 #include "output/StopSignals.hpp"
 #include "output/SvgPlot.hpp"
@@ -357,6 +358,9 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     std::ostream* csv = options.csvToStandardOutput() ? &report : csvFile ? &csvFile->stream() : nullptr;
     const bool usesStandardOutput = reporting || options.csvToStandardOutput();
 
+    // The world's ants and goals get the large pages; an experiment's
+    // parent, which ticks nothing, keeps a small heap.
+    HeapPolicy::useLargePages();
     HeadlessWorld headless(options.seed, err);
     if (!headless.generated())
         return runFailed;

@@ -13,7 +13,6 @@
 
 int main(int argc, char** argv)
 {
-    orvik::HeapPolicy::useLargePages();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Plain C++ streams are enough here; no need to keep them in step with stdio.
     std::ios::sync_with_stdio(false);
@@ -22,6 +21,7 @@ int main(int argc, char** argv)
     // An experiment starts this program again, once per seed, as its worker.
     if (!args.empty() && args[0] == orvik::SeedWorker::modeArgument)
     {
+        orvik::HeapPolicy::useLargePages();
         try
         {
             return orvik::SeedWorker::main(args, std::cout, std::cerr);
