@@ -1,5 +1,7 @@
 #include "experiment/WorkerPool.hpp"
 
+#include "output/StopSignals.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -96,9 +98,8 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
     // would only be noted there and lost: it waits, blocked, until then.
     sigset_t stops, previous;
     sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGHUP);
+    for (int stop : StopSignals::handled)
+        sigaddset(&stops, stop);
     sigprocmask(SIG_BLOCK, &stops, &previous);
     const pid_t pid = fork();
     if (pid != 0)
@@ -127,7 +128,9 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
         setDisposition(SIGINT, SIG_IGN);
         setDisposition(SIGHUP, SIG_IGN);
         setDisposition(SIGPIPE, SIG_DFL);
-        setDisposition(SIGTERM, SIG_DFL);
+        for (int stop : StopSignals::handled)
+            if (stop != SIGINT && stop != SIGHUP)
+                setDisposition(stop, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -1,6 +1,9 @@
 #include "output/StopSignals.hpp"
 
+#include <string.h> // sigabbrev_np
+
 #include <csignal>
+#include <string>
 
 namespace orvik
 {
@@ -21,16 +24,14 @@ StopSignals::StopSignals()
     action.sa_handler = noteStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTerminate);
-    sigaction(SIGHUP, &action, &previousHangUp);
+    for (std::size_t i = 0; i < handled.size(); ++i)
+        sigaction(handled[i], &action, &previous[i]);
 }
 
 StopSignals::~StopSignals()
 {
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
-    sigaction(SIGHUP, &previousHangUp, nullptr);
+    for (std::size_t i = 0; i < handled.size(); ++i)
+        sigaction(handled[i], &previous[i], nullptr);
 }
 
 int StopSignals::received()
@@ -40,6 +41,19 @@ int StopSignals::received()
 
 const char* StopSignals::name(int signal)
 {
-    return signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+    // The names of the handled signals, kept for as long as the program runs.
+    static const std::array<std::string, handled.size()> names = [] {
+        std::array<std::string, handled.size()> made;
+        for (std::size_t i = 0; i < handled.size(); ++i)
+        {
+            const char* abbreviation = sigabbrev_np(handled[i]);
+            made[i] = abbreviation ? "SIG" + std::string(abbreviation) : "signal " + std::to_string(handled[i]);
+        }
+        return made;
+    }();
+    for (std::size_t i = 0; i < handled.size(); ++i)
+        if (handled[i] == signal)
+            return names[i].c_str();
+    return "a signal";
 }
 } // namespace orvik

@@ -3,15 +3,21 @@
 
 #include <signal.h>
 
+#include <array>
+
 namespace orvik
 {
-// While one exists, Ctrl-C, SIGTERM and SIGHUP (the terminal has gone) only
-// note the signal, which the run reads between ticks (or between seeds) to
-// keep what has been computed; the previous handlers come back when it is
+// While one exists, the signals that would end the process without a word
+// (Ctrl-C, SIGTERM, SIGHUP when the terminal has gone, SIGUSR1, SIGUSR2,
+// SIGALRM, SIGXCPU past a CPU-time limit) only note the signal, which the
+// run reads between ticks (or between seeds) to keep what has been computed
+// and remove its temporary files; the previous handlers come back when it is
 // destroyed.
 class StopSignals
 {
 public:
+    static constexpr std::array<int, 7> handled = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
+
     StopSignals();
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
@@ -19,13 +25,11 @@ public:
 
     // The signal that asked to stop, or 0.
     static int received();
-    // "SIGINT", "SIGTERM" or "SIGHUP".
+    // "SIGINT", "SIGTERM", "SIGHUP"...
     static const char* name(int signal);
 
 private:
-    struct sigaction previousInterrupt = {};
-    struct sigaction previousTerminate = {};
-    struct sigaction previousHangUp = {};
+    std::array<struct sigaction, handled.size()> previous = {};
 };
 } // namespace orvik
 

@@ -497,6 +497,8 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
          "stopped by SIGTERM at tick ", "F.partial"},
         {"SIGHUP", endlessWith({"--csv", "F", "--plot", "G"}), Images::present, "", "tick 300:", SIGHUP, false, 129,
          "stopped by SIGHUP at tick ", "F.partial"},
+        {"SIGUSR1", endlessWith({"--csv", "F", "--plot", "G"}), Images::present, "", "tick 300:", SIGUSR1, false, 138,
+         "stopped by SIGUSR1 at tick ", "F.partial"},
         {"SIGTERM, CSV on standard output", endlessWith({"--csv", "-"}), Images::present, "", "300,", SIGTERM, false,
          143, "stopped by SIGTERM at tick ", "-"},
         {"a missing image", {"--seed", "42", "--csv", "F", "--plot", "G"}, Images::noRock, "", "", 0, false, 1,

@@ -198,7 +198,7 @@ check_runner() {
   cp "$source/res/ant.png" "$work/partial-$name/res/"
   (cd "$work/partial-$name" && "$root/bin/tessary-headless" --seed 42 --ticks 10 --quiet 2>"$work/$name-partial.err")
   [ $? = 1 ] || fail "$name runner with a partial res/ did not fail"
-  grep -qF "Unable to load rock file: res/rock - stylized.png" "$work/$name-partial.err" ||
+  grep -qF "cannot load the image 'res/rock - stylized.png': no such file" "$work/$name-partial.err" ||
     fail "$name runner with a partial res/ said: $(cat "$work/$name-partial.err")"
   say "ok: $name runner from an unrelated folder: 600 ticks, CSV identical to the build folder's; res/ there wins"
 }
