@@ -3,6 +3,7 @@
 #include "agents/AntEat.hpp"
 #include "agents/AntExplore.hpp"
 #include "agents/AntForage.hpp"
+#include "common/ColonyParameters.hpp"
 #include "common/Settings.hpp"
 #include "gui/SharedImage.hpp"
 #include "gui/TargetCanvas.hpp"
@@ -178,7 +179,7 @@ void Ant::updateHunger(std::uint32_t tick, HungerState& state)
     ++state.level;
     if (selected)
         console << "  Hunger: " << state.level << "%" << std::endl;
-    const std::int32_t percent = uniformInt(settings::hungerSpreadMinPercent, settings::hungerSpreadMaxPercent);
+    const std::int32_t percent = uniformInt(colonyParameters.hungerSpreadMinPercent, colonyParameters.hungerSpreadMaxPercent);
     const float factor = static_cast<float>(percent) / 100.0f;
     state.nextIncreaseTick += static_cast<std::uint32_t>(factor * static_cast<float>(state.interval));
 }
@@ -228,9 +229,9 @@ void Ant::pickUpFood()
 std::unique_ptr<AntGoal> Ant::chooseNextGoal()
 {
     std::unique_ptr<AntGoal> next;
-    if (hunger.level >= settings::hungerThreshold)
+    if (hunger.level >= colonyParameters.hungerThreshold)
         next = std::make_unique<AntEat>();
-    else if (uniformInt(1, settings::exploreOneIn) == 1)
+    else if (uniformInt(1, colonyParameters.exploreOneIn) == 1)
         next = std::make_unique<AntExplore>();
     else
         next = std::make_unique<AntForage>();

@@ -6,6 +6,7 @@
 #include "agents/ArrivalShape.hpp"
 #include "agents/HungerState.hpp"
 #include "agents/RingBuffer.hpp"
+#include "common/ColonyParameters.hpp"
 #include "common/Settings.hpp"
 #include "gui/Button.hpp"
 
@@ -74,7 +75,7 @@ public:
     bool shortcutTicks = true;
     Node* currentNode = nullptr;
     sf::Vector2f direction;
-    float speed = settings::antSpeed;
+    float speed = colonyParameters.antSpeed;
     // The farthest any of the ant's images reaches from its position.
     float imageReach = 0;
     // Whether the ant's own button part is the only observer of its position.

@@ -1,6 +1,7 @@
 #include "agents/AntFindFood.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/ColonyParameters.hpp"
 #include "common/Settings.hpp"
 #include "path/PathFinder.hpp"
 #include "world/Edge.hpp"
@@ -21,7 +22,7 @@ void AntFindFood::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
         foundFood = true;
         return;
     }
-    if (ant.hunger.level >= settings::hungerThreshold)
+    if (ant.hunger.level >= colonyParameters.hungerThreshold)
         ++hungrySteps;
     takeStep(ant);
 }
@@ -88,7 +89,7 @@ void AntFindFood::drawRoute(Canvas& canvas, const Node* startNode) const
 bool AntFindFood::goesOn() const
 {
     // Checked before the move goal is consulted: a hungry ant may give up mid-edge.
-    return !complete && !foundFood && hungrySteps <= settings::maxHungrySteps;
+    return !complete && !foundFood && hungrySteps <= colonyParameters.maxHungrySteps;
 }
 
 AntGoal* AntFindFood::activeSubgoal() const

@@ -1,6 +1,7 @@
 #include "agents/AntMoveToNode.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/ColonyParameters.hpp"
 #include "common/Settings.hpp"
 #include "path/PathFinder.hpp"
 #include "world/Edge.hpp"
@@ -149,8 +150,8 @@ void AntMoveToNode::arrive(Ant& agent, std::uint32_t tick)
         {
             if (!edge->getOtherNode(*agent.currentNode))
                 continue;
-            while (edge->pheromone < settings::pheromoneMark)
-                edge->pheromone += settings::pheromoneMarkStep;
+            while (edge->pheromone < colonyParameters.pheromoneMark)
+                edge->pheromone += colonyParameters.pheromoneMarkStep;
             edge->pheromoneFrom = agent.currentNode;
             edge->pheromoneTick = tick;
             break;

@@ -1,7 +1,7 @@
 #ifndef ORVIK_HUNGER_STATE_HPP
 #define ORVIK_HUNGER_STATE_HPP
 
-#include "common/Settings.hpp"
+#include "common/ColonyParameters.hpp"
 
 #include <cstdint>
 
@@ -11,9 +11,9 @@ namespace orvik
 struct HungerState
 {
     std::uint32_t level = 0;
-    std::uint32_t interval = settings::hungerInterval;
-    std::uint32_t nextIncreaseTick = settings::hungerInterval;
-    std::uint32_t maximum = settings::starvingLevel;
+    std::uint32_t interval = colonyParameters.hungerInterval;
+    std::uint32_t nextIncreaseTick = colonyParameters.hungerInterval;
+    std::uint32_t maximum = colonyParameters.starvingLevel;
 };
 } // namespace orvik
 

@@ -225,8 +225,12 @@ int ExperimentRunner::run(const HeadlessOptions& options, const std::string& ima
     SeedProgress progress(err, errIsTerminal, options.seeds.size());
     Collector collector(options, images, out, err, progress, summary, plot ? &*plot : nullptr);
     const std::uint32_t ticks = options.ticks, every = options.every;
+    const std::vector<std::string>& assignments = options.assignments;
     WorkerPool pool(
-        workerProgram, [ticks, every](std::uint32_t seed) { return SeedWorker::arguments(seed, ticks, every); },
+        workerProgram,
+        [ticks, every, &assignments](std::uint32_t seed) {
+            return SeedWorker::arguments(seed, ticks, every, assignments);
+        },
         jobs);
     pool.run(options.seeds, collector);
     progress.clear();

@@ -1,5 +1,6 @@
 #include "experiment/SeedWorker.hpp"
 
+#include "common/ParameterTable.hpp"
 #include "experiment/SeedReportReader.hpp"
 #include "sim/HeadlessWorld.hpp"
 #include "world/AntHome.hpp"
@@ -29,21 +30,31 @@ bool parseNumber(const std::string& text, std::uint32_t& value)
 
 } // namespace
 
-std::vector<std::string> SeedWorker::arguments(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every)
+std::vector<std::string> SeedWorker::arguments(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every,
+                                               const std::vector<std::string>& assignments)
 {
-    return {modeArgument, std::to_string(seed), std::to_string(ticks), std::to_string(every)};
+    std::vector<std::string> args = {modeArgument, std::to_string(seed), std::to_string(ticks), std::to_string(every)};
+    args.insert(args.end(), assignments.begin(), assignments.end());
+    return args;
 }
 
 int SeedWorker::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::uint32_t seed = 0, ticks = 0, every = 0;
-    if (args.size() != 4 || args[0] != modeArgument || !parseNumber(args[1], seed) || !parseNumber(args[2], ticks) ||
-        !parseNumber(args[3], every) || ticks == 0 || every == 0)
+    ColonyParameters parameters;
+    std::string problem;
+    for (std::size_t i = 4; i < args.size() && problem.empty(); ++i)
+        problem = ParameterTable::assign(args[i], parameters);
+    if (problem.empty())
+        problem = ParameterTable::checkRanges(parameters);
+    if (args.size() < 4 || args[0] != modeArgument || !parseNumber(args[1], seed) || !parseNumber(args[2], ticks) ||
+        !parseNumber(args[3], every) || ticks == 0 || every == 0 || !problem.empty())
     {
-        err << programName << ": usage: " << modeArgument << " SEED TICKS EVERY (an experiment's worker)"
+        err << programName << ": usage: " << modeArgument << " SEED TICKS EVERY [NAME=VALUE...] (an experiment's worker)"
             << std::endl;
         return 2;
     }
+    colonyParameters = parameters;
     return run(seed, ticks, every, out, err);
 }
 

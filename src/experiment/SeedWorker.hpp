@@ -29,8 +29,9 @@ public:
     static constexpr const char* modeArgument = "--seed-worker";
 
     // The worker's arguments after the program name: the mode, then SEED
-    // TICKS EVERY as plain numbers.
-    static std::vector<std::string> arguments(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every);
+    // TICKS EVERY as plain numbers, then NAME=VALUE for each parameter set.
+    static std::vector<std::string> arguments(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every,
+                                              const std::vector<std::string>& assignments = {});
     // `args` as made by arguments(); returns the exit status.
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int run(std::uint32_t seed, std::uint32_t ticks, std::uint32_t every, std::ostream& out,

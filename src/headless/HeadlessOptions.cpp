@@ -1,5 +1,6 @@
 #include "headless/HeadlessOptions.hpp"
 
+#include "common/ParameterTable.hpp"
 #include "common/SeedInput.hpp"
 
 #include <CLI/CLI.hpp>
@@ -144,6 +145,7 @@ struct Fields
     std::vector<std::string> mergeFiles;
     bool quiet = false;
     bool allowMissingImages = false;
+    std::vector<std::string> assignments;
 };
 
 struct Parser
@@ -161,6 +163,8 @@ struct Parser
         app.get_formatter()->column_width(24);
         app.set_help_flag("-h,--help", "show this help");
         app.set_version_flag("--version", HeadlessOptions::version(), "show the program's version");
+        // Answered before the rest is read, as --help is.
+        app.add_flag("--list-parameters", "list the colony's parameters: name, default, range, unit, meaning");
         seed = app.add_option("--seed", f.seed,
                               "seed of one world: a whole number of any length, taken modulo 2^32 as the "
                               "interactive prompt takes it (-1 is 4294967295); not with --seeds")
@@ -208,6 +212,12 @@ struct Parser
             ->check(fileName(false))
             ->needs(seeds);
         app.add_flag("--quiet", f.quiet, "no report on standard output");
+        app.add_option("--set", f.assignments,
+                       "set a parameter of the colony, NAME=VALUE, for example hunger.interval=120 (repeatable; "
+                       "--list-parameters lists them)")
+            ->type_name("NAME=VALUE")
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         app.add_flag("--allow-missing-images", f.allowMissingImages,
                      "run even when an image cannot be loaded: it counts as 0 x 0 pixels, which changes "
                      "the ticks (an experiment's summary records the images' sizes)");
@@ -235,6 +245,11 @@ bool HeadlessOptions::asksForHelp(const std::vector<std::string>& args)
 {
     return std::any_of(args.begin(), args.end(),
                        [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
+bool HeadlessOptions::asksForParameterList(const std::vector<std::string>& args)
+{
+    return std::find(args.begin(), args.end(), "--list-parameters") != args.end();
 }
 
 bool HeadlessOptions::asksForVersion(const std::vector<std::string>& args)
@@ -291,6 +306,14 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
 
     quiet = f.quiet;
     allowMissingImages = f.allowMissingImages;
+    for (const std::string& assignment : f.assignments)
+    {
+        if (std::string problem = ParameterTable::assign(assignment, parameters); !problem.empty())
+            return "--set: " + problem;
+        assignments.push_back(assignment);
+    }
+    if (std::string problem = ParameterTable::checkRanges(parameters); !problem.empty())
+        return "--set: " + problem;
     if (!f.ticks.empty())
         ticks = *parseCount(f.ticks);
     if (!f.every.empty())

@@ -1,6 +1,7 @@
 #ifndef ORVIK_HEADLESS_OPTIONS_HPP
 #define ORVIK_HEADLESS_OPTIONS_HPP
 
+#include "common/ColonyParameters.hpp"
 #include "experiment/SeedList.hpp"
 #include "experiment/SeedShard.hpp"
 
@@ -24,6 +25,8 @@ struct HeadlessOptions
 
     static bool asksForHelp(const std::vector<std::string>& args);
     static bool asksForVersion(const std::vector<std::string>& args);
+    // --list-parameters: the colony's parameters, their defaults and ranges.
+    static bool asksForParameterList(const std::vector<std::string>& args);
     static std::string usage();
     // "tessary-headless 0.2.0"
     static std::string version();
@@ -40,6 +43,10 @@ struct HeadlessOptions
     std::string plotPath; // empty: no chart
     bool quiet = false;
     bool allowMissingImages = false; // run with an image that cannot be loaded
+    // The colony's parameters, defaults unless --set changes them, and the
+    // --set assignments as given (an experiment hands them to its workers).
+    ColonyParameters parameters;
+    std::vector<std::string> assignments;
 
     // An experiment: --seeds given; `seeds` is already this machine's slice.
     bool experiment = false;

@@ -1,6 +1,7 @@
 #include "headless/HeadlessRunner.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/ParameterTable.hpp"
 #include "experiment/ExperimentRunner.hpp"
 #include "experiment/SummaryMerge.hpp"
 #include "gui/GuiEventManager.hpp"
@@ -206,6 +207,11 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         out << HeadlessOptions::usage() << std::flush;
         return 0;
     }
+    if (HeadlessOptions::asksForParameterList(args))
+    {
+        out << ParameterTable::listing() << std::flush;
+        return 0;
+    }
     if (HeadlessOptions::asksForVersion(args))
     {
         out << HeadlessOptions::version() << std::endl;
@@ -361,6 +367,7 @@ int HeadlessRunner::simulate(const HeadlessOptions& options, OutputFile* csvFile
     // The world's ants and goals get the large pages; an experiment's
     // parent, which ticks nothing, keeps a small heap.
     HeapPolicy::useLargePages();
+    colonyParameters = options.parameters;
     HeadlessWorld headless(options.seed, err);
     if (!headless.generated())
         return runFailed;

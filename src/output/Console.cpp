@@ -1,5 +1,6 @@
 #include "output/Console.hpp"
 
+#include "common/ParameterTable.hpp"
 #include "world/AntHome.hpp"
 #include "world/World.hpp"
 
@@ -34,5 +35,8 @@ void printWorldSummary(const World& world, std::ostream& console)
             << "Ant hill location: (" << hill.row << "," << hill.column << ")" << std::endl
             << "Number of food piles: " << world.foodPiles.size() << std::endl
             << "Number of ants: " << world.ants.size() << std::endl;
+    // Only a run with parameters of its own says so: default runs read as before.
+    if (const std::string changed = ParameterTable::changedText(colonyParameters); !changed.empty())
+        console << "Parameters: " << changed << std::endl;
 }
 } // namespace orvik

@@ -132,6 +132,16 @@ void StatusPanel::showSeed(std::uint32_t worldSeed)
     }
 }
 
+void StatusPanel::showParameters(std::vector<std::pair<std::string, std::string>> changed)
+{
+    parameters = std::move(changed);
+    if (anyShown && fontLoaded)
+    {
+        setText(shown);
+        cacheStale = true;
+    }
+}
+
 void StatusPanel::setText(const ColonyStatus& status)
 {
     std::string& out = textBuffer;
@@ -170,6 +180,9 @@ void StatusPanel::setText(const ColonyStatus& status)
             out.append(goals, cut + 1, std::string::npos);
         }
     }
+    // Two to a line keeps them inside the panel.
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        out += (i == 0 ? "\nSet: " : i % 2 == 0 ? ",\n     " : ", ") + parameters[i].first + "=" + parameters[i].second;
     lines.setString(out);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvik
@@ -50,6 +51,9 @@ public:
     // The world's seed, on the first line from then on: a world drawn at
     // random can be had again with it.
     void showSeed(std::uint32_t seed);
+    // The parameters that differ from their defaults (name and value), on
+    // the last lines: a run with them is another colony.
+    void showParameters(std::vector<std::pair<std::string, std::string>> changed);
 
     bool hasFont() const { return fontLoaded; }
     // The panel's rectangle in default-view coordinates (window pixels of an
@@ -81,6 +85,7 @@ private:
     ColonyStatus shown;
     bool anyShown = false;
     std::optional<std::uint32_t> seed;
+    std::vector<std::pair<std::string, std::string>> parameters;
     std::int64_t lastTextMicroseconds = 0;
     std::uint64_t chartVersion = 0;
     bool chartBuilt = false;

@@ -1,6 +1,7 @@
 #include "sim/Simulator.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/ColonyParameters.hpp"
 #include "common/Settings.hpp"
 #include "sim/FramePainter.hpp"
 #include "world/AntFoodPile.hpp"
@@ -84,7 +85,7 @@ void Simulator::decayPheromones()
             {
                 if (edge->pheromone > 0)
                     --edge->pheromone;
-                edge->nextDecayTick += settings::pheromoneDecayInterval;
+                edge->nextDecayTick += colonyParameters.pheromoneDecayInterval;
             }
             earliest = std::min(earliest, edge->nextDecayTick);
         }

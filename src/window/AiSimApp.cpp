@@ -1,5 +1,7 @@
 #include "window/AiSimApp.hpp"
 
+#include "common/ColonyParameters.hpp"
+#include "common/ParameterTable.hpp"
 #include "common/SeedInput.hpp"
 #include "common/Settings.hpp"
 #include "gui/ImageSizeLimit.hpp"
@@ -91,6 +93,7 @@ void AiSimApp::setup()
         seed = readSeed(seedInput);
     }
     seedRandom(seed);
+    colonyParameters = options.parameters;
 
     auto newWorld = std::make_unique<RandomWorld>();
     // A program with a window: the images can be real textures.
@@ -176,6 +179,7 @@ void AiSimApp::drawStatus(sf::Time now)
     {
         panel = std::make_unique<StatusPanel>(console);
         panel->showSeed(seed);
+        panel->showParameters(ParameterTable::changed(colonyParameters));
         statusStale = true;
     }
     // Reading the status walks every ant: only when the panel would show a

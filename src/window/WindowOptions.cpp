@@ -1,5 +1,6 @@
 #include "window/WindowOptions.hpp"
 
+#include "common/ParameterTable.hpp"
 #include "common/SeedInput.hpp"
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace orvik
 {
@@ -47,6 +49,11 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
                                                             : "not a number or 'random': '" + text + "'";
         },
         "");
+    auto failed = [&options, &err](const std::string& reason) {
+        err << "tessary: " << reason << std::endl;
+        options.exitStatus = 2;
+        return options;
+    };
     std::string seedText;
     app.add_option("--seed", seedText,
                    "seed of the world instead of the prompt: any whole number, taken modulo 2^32, or 'random' for "
@@ -72,6 +79,13 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
         ->type_name("TICKS")
         ->check(tickCount);
     app.add_flag("--status", options.showStatus, "start with the status panel shown (key H shows and hides it)");
+    std::vector<std::string> assignments;
+    app.add_option("--set", assignments,
+                   "set a parameter of the colony, NAME=VALUE, for example hunger.interval=120 (repeatable; "
+                   "tessary-headless --list-parameters lists them)")
+        ->type_name("NAME=VALUE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     try
     {
@@ -92,10 +106,13 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
     catch (const CLI::ParseError& error)
     {
         // One line, whatever the library would add.
-        err << "tessary: " << error.what() << std::endl;
-        options.exitStatus = 2;
-        return options;
+        return failed(error.what());
     }
+    for (const std::string& assignment : assignments)
+        if (const std::string problem = ParameterTable::assign(assignment, options.parameters); !problem.empty())
+            return failed("--set: " + problem);
+    if (const std::string problem = ParameterTable::checkRanges(options.parameters); !problem.empty())
+        return failed("--set: " + problem);
     if (app.count("--start-tick") > 0)
     {
         const std::size_t first = startTickText.find_first_not_of('0');

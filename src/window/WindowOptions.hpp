@@ -1,6 +1,8 @@
 #ifndef ORVIK_WINDOW_OPTIONS_HPP
 #define ORVIK_WINDOW_OPTIONS_HPP
 
+#include "common/ColonyParameters.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -31,6 +33,8 @@ struct WindowOptions
     std::uint32_t startTick = 0;
     // The status panel is shown from the start.
     bool showStatus = false;
+    // The colony's parameters, defaults unless --set changes them.
+    ColonyParameters parameters;
     std::optional<int> exitStatus;
 };
 } // namespace orvik

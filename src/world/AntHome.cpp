@@ -1,6 +1,7 @@
 #include "world/AntHome.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/ColonyParameters.hpp"
 #include "gui/SharedImage.hpp"
 #include "world/ImageFolder.hpp"
 #include "world/Node.hpp"
@@ -26,8 +27,8 @@ void AntHome::spawnAnts()
 {
     if (food == 0)
         return;
-    nextSpawnTick += settings::spawnInterval;
-    std::uint32_t count = food / settings::spawnShareDivisor;
+    nextSpawnTick += colonyParameters.spawnInterval;
+    std::uint32_t count = food / colonyParameters.spawnShareDivisor;
     if (count == 0)
         count = 1;
     for (std::uint32_t i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 #ifndef ORVIK_ANT_HOME_HPP
 #define ORVIK_ANT_HOME_HPP
 
+#include "common/ColonyParameters.hpp"
 #include "common/Settings.hpp"
 #include "path/PathFinder.hpp"
 
@@ -39,7 +40,7 @@ public:
     Node* node;
     World* world;
     PathFinder pathFinder;
-    std::uint32_t nextSpawnTick = settings::spawnInterval;
+    std::uint32_t nextSpawnTick = colonyParameters.spawnInterval;
     sf::Sprite sprite;
 
     // Colony bookkeeping for reports; no decision reads them.

@@ -1,6 +1,7 @@
 #include "world/RandomWorld.hpp"
 
 #include "agents/Ant.hpp"
+#include "common/ColonyParameters.hpp"
 #include "common/Settings.hpp"
 #include "gui/SharedImage.hpp"
 #include "world/AntFoodPile.hpp"
@@ -108,12 +109,12 @@ std::uint32_t RandomWorld::pickFreeNode(std::uint32_t maxIndex) const
 
 void RandomWorld::placeFoodPiles()
 {
-    const std::int32_t count = uniformInt(settings::foodPilesMin, settings::foodPilesMax);
+    const std::int32_t count = uniformInt(colonyParameters.foodPilesMin, colonyParameters.foodPilesMax);
     const auto maxIndex = static_cast<std::uint32_t>(nodes.size() - 1);
     for (std::int32_t i = 0; i < count; ++i)
     {
         const std::uint32_t index = pickFreeNode(maxIndex);
-        const auto amount = static_cast<std::uint32_t>(uniformInt(settings::pileFoodMin, settings::pileFoodMax));
+        const auto amount = static_cast<std::uint32_t>(uniformInt(colonyParameters.pileFoodMin, colonyParameters.pileFoodMax));
         foodPiles.push_back(std::make_unique<AntFoodPile>(amount, &nodes[index], withTextures, *console));
         occupied.push_back(&nodes[index]);
     }
@@ -121,7 +122,7 @@ void RandomWorld::placeFoodPiles()
 
 void RandomWorld::placeRocks()
 {
-    const std::int32_t count = uniformInt(settings::rocksMin, settings::rocksMax);
+    const std::int32_t count = uniformInt(colonyParameters.rocksMin, colonyParameters.rocksMax);
     const auto maxIndex = static_cast<std::uint32_t>(nodes.size() - 1);
     for (std::int32_t i = 0; i < count; ++i)
     {
@@ -182,7 +183,7 @@ void RandomWorld::placeAntHill()
 
 void RandomWorld::placeAnts(AntHome& hill)
 {
-    const std::int32_t count = uniformInt(settings::startingAntsMin, settings::startingAntsMax);
+    const std::int32_t count = uniformInt(colonyParameters.startingAntsMin, colonyParameters.startingAntsMax);
     for (std::int32_t i = 0; i < count; ++i)
         ants.push_back(
             std::make_unique<Ant>(*guiEventManager, &hill, &hill.pathFinder, hill.node, withTextures, *console, *clock));

@@ -1,5 +1,6 @@
 #include "support/ProcessState.hpp"
 
+#include "common/ColonyParameters.hpp"
 #include "path/PathFinder.hpp"
 #include "world/RandomSource.hpp"
 
@@ -11,6 +12,7 @@ void resetProcessState(std::uint32_t seed)
 {
     PathFinder::pathCache().clear();
     seedRandom(seed);
+    colonyParameters = ColonyParameters{};
 }
 
 namespace

@@ -1,3 +1,4 @@
+#include "common/ParameterTable.hpp"
 #include "window/WindowOptions.hpp"
 
 #include "support/ConsoleCapture.hpp"
@@ -83,6 +84,16 @@ TEST(WindowOptions, ValidOptionsAreTaken)
     }
 }
 
+// --set takes parameters of the colony, repeatable, checked as the runner checks them.
+TEST(WindowOptions, ParametersAreSetByName)
+{
+    const Parsed parsed = parse({"--set", "hunger.interval=120", "--seed", "3", "--set", "ant.speed=4.5"});
+    EXPECT_FALSE(parsed.options.exitStatus) << parsed.err;
+    EXPECT_EQ(ParameterTable::changedText(parsed.options.parameters), "hunger.interval=120, ant.speed=4.5");
+    EXPECT_EQ(parse({"--set", "hunger.interval=0"}).err,
+              "tessary: --set: hunger.interval: '0' is not a whole number from 1 to 1000000\n");
+}
+
 TEST(WindowOptions, BadCommandLinesGetOneLineAndStatusTwo)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -92,6 +103,9 @@ TEST(WindowOptions, BadCommandLinesGetOneLineAndStatusTwo)
         {"--start-tick", "0x100000"}, {"--start-tick", ""}, {"--start-tick", "1e5"}, {"--start-tick", "+5"},
         // Only the one word draws a seed.
         {"--seed", "Random"}, {"--seed", "rand"}, {"--seed", "randomly"}, {"--seed", "random42"},
+        // Parameters: unknown, out of range, not NAME=VALUE, a range upside down.
+        {"--set", "hunger.intervall=5"}, {"--set", "hunger.interval=0"}, {"--set", "hunger.interval"},
+        {"--set", "world.rocks.min=60"},
     };
     for (const std::vector<std::string>& args : cases)
     {

@@ -1,0 +1,58 @@
+#ifndef ORVIK_PARAMETER_TABLE_HPP
+#define ORVIK_PARAMETER_TABLE_HPP
+
+#include "common/ColonyParameters.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvik
+{
+// The one table of the colony's parameters: dotted name, unit, meaning,
+// default and valid range, read by everything that names one (the options,
+// the help, the status panel, summaries, the list the README shows). A
+// range of draws is two parameters, NAME.min and NAME.max, min <= max.
+class ParameterTable
+{
+public:
+    struct Parameter
+    {
+        const char* name;
+        const char* unit;
+        const char* meaning;
+        bool whole; // a whole number, else a real one
+        double least, most; // the valid range, both ends included
+        double (*get)(const ColonyParameters&);
+        void (*set)(ColonyParameters&, double);
+
+        double defaultValue() const { return get(ColonyParameters{}); }
+        // The value as the program writes it: "50", "3.5".
+        std::string format(double value) const;
+    };
+
+    static const std::vector<Parameter>& parameters();
+    static const Parameter* find(const std::string& name);
+
+    // Reads VALUE for the parameter NAME: an empty string, or one line
+    // naming the parameter and its range.
+    static std::string parse(const std::string& name, const std::string& text, double& value);
+    // Reads "NAME=VALUE" into `into`; same answer as parse().
+    static std::string assign(const std::string& assignment, ColonyParameters& into);
+    // Whether every NAME.min is at most its NAME.max: an empty string, or one line.
+    static std::string checkRanges(const ColonyParameters& parameters);
+
+    // The parameters that differ from their defaults, in table order, as
+    // name and formatted value.
+    static std::vector<std::pair<std::string, std::string>> changed(const ColonyParameters& parameters);
+    // "hunger.interval=120, pheromone.decay_interval=50", or empty.
+    static std::string changedText(const ColonyParameters& parameters);
+
+    // The table as --list-parameters prints it: name, default, range, unit, meaning.
+    static std::string listing();
+};
+} // namespace orvik
+
+#endif

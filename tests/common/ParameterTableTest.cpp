@@ -1,0 +1,159 @@
+#include "common/ParameterTable.hpp"
+#include "sim/ColonySnapshot.hpp"
+#include "sim/HeadlessWorld.hpp"
+#include "world/World.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvik;
+
+namespace
+{
+// A run of `ticks` on seed 42 with the assignments, its last snapshot and rock count.
+struct Outcome
+{
+    ColonySnapshot last;
+    std::size_t rocks = 0;
+};
+
+Outcome runWith(const std::vector<std::string>& assignments, std::uint32_t ticks)
+{
+    ColonyParameters parameters;
+    for (const std::string& assignment : assignments)
+        EXPECT_EQ(ParameterTable::assign(assignment, parameters), "") << assignment;
+    EXPECT_EQ(ParameterTable::checkRanges(parameters), "");
+    colonyParameters = parameters;
+    std::ostringstream err;
+    HeadlessWorld headless(42, err);
+    EXPECT_TRUE(headless.generated()) << err.str();
+    for (std::uint32_t tick = 0; tick < ticks; ++tick)
+        headless.tick();
+    Outcome outcome{ColonySnapshot::take(headless.world(), ticks), headless.world().rocks.size()};
+    colonyParameters = ColonyParameters{};
+    return outcome;
+}
+
+std::string rowOf(const std::vector<std::string>& assignments, std::uint32_t ticks)
+{
+    return runWith(assignments, ticks).last.csvRow();
+}
+} // namespace
+
+TEST(ParameterTable, BadValuesAreOneLineNamingTheParameterAndItsRange)
+{
+    struct Case
+    {
+        std::string assignment;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"hunger.interval=0", "hunger.interval: '0' is not a whole number from 1 to 1000000"},
+        {"hunger.interval=1000001", "hunger.interval: '1000001' is not a whole number from 1 to 1000000"},
+        {"hunger.interval=12.5", "hunger.interval: '12.5' is not a whole number from 1 to 1000000"},
+        {"hunger.interval=", "hunger.interval: '' is not a whole number from 1 to 1000000"},
+        {"hunger.interval= 5", "hunger.interval: ' 5' is not a whole number from 1 to 1000000"},
+        {"hunger.interval=99999999999999999999999", "hunger.interval: '99999999999999999999999' is not a whole"},
+        {"ant.speed=inf", "ant.speed: 'inf' is not a number from 0.5 to 50"},
+        {"ant.speed=nan", "ant.speed: 'nan' is not a number from 0.5 to 50"},
+        {"ant.speed=0x10", "ant.speed: '0x10' is not a number from 0.5 to 50"},
+        {"ant.speed=0.4", "ant.speed: '0.4' is not a number from 0.5 to 50"},
+        {"ant.speed=3,5", "ant.speed: '3,5' is not a number from 0.5 to 50"},
+        {"hunger.threshold=-1", "hunger.threshold: '-1' is not a whole number from 0 to 1000"},
+        {"hunger.intervall=5", "'hunger.intervall' is not a parameter; --list-parameters lists them"},
+        {"hunger.interval", "'hunger.interval' is not NAME=VALUE"},
+        {"=5", "'' is not a parameter; --list-parameters lists them"},
+    };
+    for (const Case& c : cases)
+    {
+        ColonyParameters parameters;
+        const std::string problem = ParameterTable::assign(c.assignment, parameters);
+        EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.assignment << " -> " << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos);
+    }
+    ColonyParameters reversed;
+    ASSERT_EQ(ParameterTable::assign("world.rocks.min=60", reversed), "");
+    EXPECT_EQ(ParameterTable::checkRanges(reversed), "world.rocks.min (60) is more than world.rocks.max (50)");
+    ColonyParameters speed;
+    ASSERT_EQ(ParameterTable::assign("ant.speed=3.3", speed), "");
+    EXPECT_EQ(ParameterTable::changedText(speed), "ant.speed=3.3");
+}
+
+// Every tuned number is in the table once, with its default in range, and a
+// parameter set to its default changes nothing: a parameter moves the bounds
+// of draws, never their order.
+TEST(ParameterTable, DefaultsAreTodaysColonyAndSettingThemChangesNoTick)
+{
+    const std::string plain = rowOf({}, 3000);
+    for (const ParameterTable::Parameter& parameter : ParameterTable::parameters())
+    {
+        SCOPED_TRACE(parameter.name);
+        EXPECT_GE(parameter.defaultValue(), parameter.least);
+        EXPECT_LE(parameter.defaultValue(), parameter.most);
+        EXPECT_EQ(ParameterTable::find(parameter.name), &parameter);
+        const std::string assignment = std::string(parameter.name) + "=" + parameter.format(parameter.defaultValue());
+        EXPECT_EQ(rowOf({assignment}, 3000), plain);
+    }
+    EXPECT_EQ(ParameterTable::changedText(ColonyParameters{}), "");
+}
+
+// Each parameter moves the colony the way its meaning says, on seed 42.
+TEST(ParameterTable, EachParameterChangesTheRunTheWayItsMeaningSays)
+{
+    using Measure = std::function<double(const Outcome&)>;
+    const Measure scented = [](const Outcome& o) { return static_cast<double>(o.last.scentedEdges); };
+    const Measure meals = [](const Outcome& o) { return static_cast<double>(o.last.meals); };
+    const Measure dead = [](const Outcome& o) { return static_cast<double>(o.last.ants - o.last.live); };
+    const Measure store = [](const Outcome& o) { return static_cast<double>(o.last.store + o.last.meals); };
+    const Measure ants = [](const Outcome& o) { return static_cast<double>(o.last.ants); };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> less, more; // the measure is larger with `more`
+        std::uint32_t ticks;
+        Measure measure;
+    };
+    const Case cases[] = {
+        {"trails fading slower leave more scented edges", {"pheromone.decay_interval=25"},
+         {"pheromone.decay_interval=400"}, 3000, scented},
+        {"a higher mark lasts longer", {"pheromone.mark=2"}, {"pheromone.mark=60"}, 3000, scented},
+        {"larger steps overshoot a mark more", {"pheromone.mark=3", "pheromone.mark_step=1"},
+         {"pheromone.mark=3", "pheromone.mark_step=60"}, 3000, scented},
+        {"hunger rising sooner brings meals sooner", {"hunger.interval=360"}, {"hunger.interval=60"}, 6000, meals},
+        {"shorter waits between rises", {"hunger.spread.min=150", "hunger.spread.max=200"},
+         {"hunger.spread.min=20", "hunger.spread.max=40"}, 6000, meals},
+        {"eating from a lower hunger", {"hunger.threshold=95"}, {"hunger.threshold=20"}, 6000, meals},
+        {"starving at a lower level", {"hunger.interval=15", "hunger.starving=400"},
+         {"hunger.interval=15", "hunger.starving=70"}, 4000, dead},
+        {"faster ants bring food home sooner", {"ant.speed=1.5"}, {"ant.speed=8"}, 3000, store},
+        {"ants that always explore carry less home", {"ant.explore_one_in=1"}, {"ant.explore_one_in=1000000"}, 3000,
+         store},
+        {"hatching more often", {"hill.spawn_interval=1200"}, {"hill.spawn_interval=150"}, 3000, ants},
+        {"hatching a larger share", {"hill.spawn_share_divisor=50"}, {"hill.spawn_share_divisor=2"}, 3000, ants},
+    };
+    for (const Case& c : cases)
+    {
+        const double less = c.measure(runWith(c.less, c.ticks)), more = c.measure(runWith(c.more, c.ticks));
+        EXPECT_LT(less, more) << c.what;
+    }
+
+    // A hungry ant gives up its search after the steps allowed: none means
+    // it goes home at once, which changes the run.
+    EXPECT_NE(rowOf({"hunger.interval=30", "hunger.max_steps=0"}, 4000),
+              rowOf({"hunger.interval=30", "hunger.max_steps=1000"}, 4000));
+
+    // World generation draws each count within the range given.
+    const Outcome fixed = runWith({"world.food_piles.min=3", "world.food_piles.max=3", "world.pile_food.min=100",
+                                   "world.pile_food.max=100", "world.starting_ants.min=7",
+                                   "world.starting_ants.max=7", "world.rocks.min=0", "world.rocks.max=0"},
+                                  0);
+    EXPECT_EQ(fixed.last.piles, 3u);
+    EXPECT_EQ(fixed.last.pileFood, 300u);
+    EXPECT_EQ(fixed.last.ants, 7u);
+    EXPECT_EQ(fixed.rocks, 0u);
+    EXPECT_EQ(runWith({"world.rocks.min=120", "world.rocks.max=120"}, 0).rocks, 120u);
+}
