@@ -22,7 +22,7 @@ namespace orvik
 namespace
 {
 // One thing wrong in the file. The first in the file's order is the one
-// reported, whichever part of the reader found it.
+// reported, whatever order the tables are read in.
 struct Problem
 {
     std::uint32_t line = 0; // 0: not at a place in the file (a missing key)
