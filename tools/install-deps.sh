@@ -13,6 +13,8 @@ packages=(
   libsfml-dev libpoco-dev libboost-dev libx11-dev libcli11-dev
   # An image's size read from its header, with the loader SFML uses.
   libstb-dev
+  # Experiment files (tessary-headless run FILE.toml) are read by toml++.
+  libtomlplusplus-dev
   # The status panel's font, read from its installed path.
   fonts-dejavu-core
   # cpack -G DEB reads the programs' libraries with dpkg-shlibdeps and file.

@@ -1,0 +1,483 @@
+#include "headless/ExperimentFile.hpp"
+
+#include <toml++/toml.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace orvik
+{
+namespace
+{
+// One thing wrong in the file. The first in the file's order is the one
+// reported, whatever order the tables are read in.
+struct Problem
+{
+    std::uint32_t line = 0; // 0: not at a place in the file (a missing key)
+    std::uint32_t column = 0;
+    std::string key;
+    std::string what;
+};
+
+void addProblem(std::vector<Problem>& problems, const toml::source_region& at, const std::string& key,
+                const std::string& what)
+{
+    problems.push_back({at.begin.line, at.begin.column, key, what});
+}
+
+bool comesFirst(const Problem& a, const Problem& b)
+{
+    // A missing key is said last: a misspelt one explains it better.
+    const auto place = [](const Problem& p) {
+        return std::make_pair(p.line == 0 ? std::numeric_limits<std::uint32_t>::max() : p.line, p.column);
+    };
+    return place(a) < place(b);
+}
+
+// The reason, one line, is printed to a terminal: a key or value may hold
+// any character, so control characters are shown escaped.
+std::string oneLine(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+        {
+            std::array<char, 5> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
+            shown += escaped.data();
+        }
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+std::string kindProblem(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode))
+        return "is a directory";
+    if (!S_ISREG(status.st_mode))
+        return "not a regular file";
+    if (static_cast<std::uintmax_t>(status.st_size) > ExperimentFile::maxBytes)
+        return "larger than 1 MiB";
+    return {};
+}
+
+// The file's bytes, or the reason they cannot be had. A FIFO would wait for
+// a writer and a device may never end, so only a regular file is opened; what
+// was opened is asked again (O_NONBLOCK: an open that cannot wait) in case
+// another file took the name meanwhile, and no more than the bound is read.
+std::string readContent(const std::string& path, std::string& content)
+{
+    const std::string cannot = "cannot read " + path + ": ";
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0)
+        return cannot + std::strerror(errno);
+    if (std::string problem = kindProblem(status); !problem.empty())
+        return cannot + problem;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return cannot + std::strerror(errno);
+    std::string problem;
+    if (::fstat(descriptor, &status) != 0)
+        problem = std::strerror(errno);
+    else
+        problem = kindProblem(status);
+    std::array<char, 65536> buffer{};
+    while (problem.empty())
+    {
+        const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            problem = std::strerror(errno);
+        else if (got == 0)
+            break;
+        else if (content.size() + static_cast<std::size_t>(got) > ExperimentFile::maxBytes)
+            problem = "larger than 1 MiB"; // it grew after the check
+        else
+            content.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    return problem.empty() ? std::string() : cannot + problem;
+}
+
+const char* kindOf(const toml::node& node)
+{
+    switch (node.type())
+    {
+    case toml::node_type::string:
+        return "a string";
+    case toml::node_type::integer:
+        return "an integer";
+    case toml::node_type::floating_point:
+        return "a float";
+    case toml::node_type::boolean:
+        return "a boolean";
+    case toml::node_type::array:
+        return "an array";
+    case toml::node_type::table:
+        return "a table";
+    case toml::node_type::date:
+        return "a date";
+    case toml::node_type::time:
+        return "a time";
+    case toml::node_type::date_time:
+        return "a date-time";
+    case toml::node_type::none:
+        break;
+    }
+    return "nothing";
+}
+
+// Arguments are handed to exec for every worker, where a NUL would end them early.
+std::string textProblem(const std::string& text)
+{
+    if (text.empty())
+        return "needs a non-empty string";
+    if (text.find('\0') != std::string::npos)
+        return "holds a NUL character";
+    return {};
+}
+
+// A value of [set] or an element of a [vary] array as its argument's text;
+// `problem` says why it is none.
+std::string numberArgument(const toml::node& node, std::string& problem)
+{
+    if (const auto* integer = node.as_integer())
+        return std::to_string(integer->get());
+    if (const auto* floating = node.as_floating_point())
+    {
+        if (std::isfinite(floating->get()))
+            return ExperimentFile::numberText(floating->get());
+        problem = "needs a finite number, got " + std::string(std::isnan(floating->get()) ? "nan" : "inf");
+        return {};
+    }
+    problem = std::string("needs a number, got ") + kindOf(node);
+    return {};
+}
+
+// A range is handed on whole, as --vary NAME=FIRST:STEP:LAST would give it:
+// the checker reads its three numbers and says what is wrong with them. Only
+// its shape is seen to here, so that a list such as "1,2" written as a
+// string cannot pass for one.
+bool looksLikeRange(const std::string& text)
+{
+    if (std::count(text.begin(), text.end(), ':') != 2 || text.find(',') != std::string::npos)
+        return false;
+    const std::size_t first = text.find(':');
+    const std::size_t second = text.find(':', first + 1);
+    return first > 0 && second > first + 1 && second + 1 < text.size();
+}
+
+// A parameter's name is its path below [set] or [vary] joined with dots, so
+// `[set.hunger] interval = 1`, `hunger.interval = 1` and `"hunger.interval" = 1`
+// name the same one.
+struct Leaf
+{
+    std::string name;
+    const toml::key* key;
+    const toml::node* node;
+};
+
+void flatten(const toml::table& table, const std::string& prefix, std::vector<Leaf>& leaves)
+{
+    for (auto&& [key, node] : table)
+    {
+        const std::string name = prefix.empty() ? std::string(key.str()) : prefix + "." + std::string(key.str());
+        if (const toml::table* inner = node.as_table())
+            flatten(*inner, name, leaves);
+        else
+            leaves.push_back({name, &key, &node});
+    }
+}
+
+bool keyBefore(const toml::key& a, const toml::key& b)
+{
+    const toml::source_position& p = a.source().begin;
+    const toml::source_position& q = b.source().begin;
+    return std::make_pair(p.line, p.column) < std::make_pair(q.line, q.column);
+}
+
+// The parameters of [set] or [vary] in the order the file writes them: the
+// library keeps a table's keys sorted by name, but the order of --vary says
+// which parameter varies slowest. A name written twice is a problem.
+std::vector<Leaf> parameters(const toml::table& table, const std::string& section, std::vector<Problem>& problems)
+{
+    std::vector<Leaf> leaves;
+    flatten(table, "", leaves);
+    std::sort(leaves.begin(), leaves.end(), [](const Leaf& a, const Leaf& b) { return keyBefore(*a.key, *b.key); });
+    std::vector<Leaf> unique;
+    std::map<std::string, std::uint32_t> firstLine;
+    for (const Leaf& leaf : leaves)
+    {
+        const auto [at, added] = firstLine.emplace(leaf.name, leaf.key->source().begin.line);
+        if (added)
+            unique.push_back(leaf);
+        else
+            addProblem(problems, leaf.key->source(), section + "." + leaf.name,
+                       "given twice (first at line " + std::to_string(at->second) + ")");
+    }
+    return unique;
+}
+
+void check(const ExperimentFile::Checker& checkParameter, const Leaf& leaf, const std::string& value,
+           const toml::source_region& at, const std::string& key, std::vector<Problem>& problems)
+{
+    if (std::string problem = textProblem(leaf.name); !problem.empty())
+        addProblem(problems, leaf.key->source(), key, "the name " + problem);
+    else if (checkParameter)
+        if (std::string problem = checkParameter(leaf.name, value); !problem.empty())
+            addProblem(problems, at, key, problem);
+}
+
+void readSet(const toml::table& table, const ExperimentFile::Checker& checkParameter,
+             std::vector<std::string>& args, std::vector<Problem>& problems)
+{
+    for (const Leaf& leaf : parameters(table, "set", problems))
+    {
+        const std::string key = "set." + leaf.name;
+        std::string problem;
+        const std::string value = numberArgument(*leaf.node, problem);
+        if (!problem.empty())
+        {
+            addProblem(problems, leaf.node->source(), key, problem);
+            continue;
+        }
+        check(checkParameter, leaf, value, leaf.node->source(), key, problems);
+        args.push_back("--set");
+        args.push_back(leaf.name + "=" + value);
+    }
+}
+
+void readVary(const toml::table& table, const ExperimentFile::Checker& checkParameter,
+              std::vector<std::string>& args, std::vector<Problem>& problems)
+{
+    for (const Leaf& leaf : parameters(table, "vary", problems))
+    {
+        const std::string key = "vary." + leaf.name;
+        std::string values;
+        if (const auto* range = leaf.node->as_string())
+        {
+            values = range->get();
+            if (!looksLikeRange(values))
+            {
+                addProblem(problems, leaf.node->source(), key,
+                           "needs \"FIRST:STEP:LAST\" or an array of numbers, got \"" + values + "\"");
+                continue;
+            }
+            check(checkParameter, leaf, values, leaf.node->source(), key, problems);
+        }
+        else if (const auto* list = leaf.node->as_array())
+        {
+            if (list->empty())
+            {
+                addProblem(problems, leaf.node->source(), key, "needs at least one value");
+                continue;
+            }
+            for (const toml::node& element : *list)
+            {
+                std::string problem;
+                const std::string value = numberArgument(element, problem);
+                if (!problem.empty())
+                    addProblem(problems, element.source(), key, problem);
+                else
+                    check(checkParameter, leaf, value, element.source(), key, problems);
+                values += (values.empty() ? "" : ",") + value;
+            }
+        }
+        else
+        {
+            addProblem(problems, leaf.node->source(), key,
+                       std::string("needs an array of numbers or \"FIRST:STEP:LAST\", got ") + kindOf(*leaf.node));
+            continue;
+        }
+        args.push_back("--vary");
+        args.push_back(leaf.name + "=" + values);
+    }
+}
+
+// How each key of the file becomes its option. Listed in the order the
+// options are written, which is also the order unknown keys are told of.
+enum class Kind
+{
+    seeds,
+    count,
+    text,
+    flag,
+    set,
+    vary,
+    outputs
+};
+
+struct Key
+{
+    const char* name;
+    const char* option;
+    Kind kind;
+};
+
+constexpr std::array<Key, 10> topKeys = {{
+    {"seeds", "--seeds", Kind::seeds},
+    {"ticks", "--ticks", Kind::count},
+    {"every", "--every", Kind::count},
+    {"jobs", "--jobs", Kind::count},
+    {"shard", "--shard", Kind::text},
+    {"quiet", "--quiet", Kind::flag},
+    {"allow_missing_images", "--allow-missing-images", Kind::flag},
+    {"set", "--set", Kind::set},
+    {"vary", "--vary", Kind::vary},
+    {"outputs", nullptr, Kind::outputs},
+}};
+
+constexpr std::array<Key, 4> outputKeys = {{
+    {"summary", "--summary", Kind::text},
+    {"csv_dir", "--csv-dir", Kind::text},
+    {"plot", "--plot", Kind::text},
+    {"compare", "--compare", Kind::text},
+}};
+
+template <std::size_t N>
+void refuseUnknownKeys(const toml::table& table, const std::array<Key, N>& known, const std::string& prefix,
+                       std::vector<Problem>& problems)
+{
+    std::string names;
+    for (const Key& k : known)
+        names += (names.empty() ? "" : ", ") + std::string(k.name);
+    for (auto&& [key, node] : table)
+        if (std::none_of(known.begin(), known.end(), [&](const Key& k) { return key.str() == k.name; }))
+            addProblem(problems, key.source(), prefix + std::string(key.str()), "unknown key (known: " + names + ")");
+}
+
+// A key whose value is a single option's: seeds, a count, a text or a flag.
+void readOption(const Key& k, const toml::node& node, const std::string& key, std::vector<std::string>& args,
+                std::vector<Problem>& problems)
+{
+    std::string value;
+    std::string problem;
+    switch (k.kind)
+    {
+    case Kind::seeds:
+        if (const auto* integer = node.as_integer())
+            value = std::to_string(integer->get());
+        else if (const auto* text = node.as_string())
+            problem = textProblem(value = text->get());
+        else
+            problem = std::string("needs a seed list such as \"0..99,200\" or a whole number, got ") + kindOf(node);
+        break;
+    case Kind::count:
+        if (const auto* integer = node.as_integer())
+            value = std::to_string(integer->get());
+        else
+            problem = std::string("needs a whole number, got ") + kindOf(node);
+        break;
+    case Kind::text:
+        if (const auto* text = node.as_string())
+            problem = textProblem(value = text->get());
+        else
+            problem = std::string("needs a string, got ") + kindOf(node);
+        break;
+    case Kind::flag:
+        if (const auto* flag = node.as_boolean())
+        {
+            // false is the option left out
+            if (flag->get())
+                args.push_back(k.option);
+        }
+        else
+            addProblem(problems, node.source(), key, std::string("needs true or false, got ") + kindOf(node));
+        return;
+    case Kind::set:
+    case Kind::vary:
+    case Kind::outputs:
+        return;
+    }
+    if (!problem.empty())
+        return addProblem(problems, node.source(), key, problem);
+    args.push_back(k.option);
+    args.push_back(value);
+}
+
+void readDocument(const toml::table& document, const ExperimentFile::Checker& checkParameter,
+                  std::vector<std::string>& args, std::vector<Problem>& problems)
+{
+    refuseUnknownKeys(document, topKeys, "", problems);
+    if (!document.contains("seeds"))
+        problems.push_back({0, 0, "seeds", "missing (a seed list such as \"0..99,200\" or a whole number)"});
+    for (const Key& k : topKeys)
+    {
+        const toml::node* node = document.get(k.name);
+        if (node == nullptr)
+            continue;
+        const toml::table* table = node->as_table();
+        const bool wantsTable = k.kind == Kind::set || k.kind == Kind::vary || k.kind == Kind::outputs;
+        if (wantsTable && table == nullptr)
+            addProblem(problems, node->source(), k.name, std::string("needs a table, got ") + kindOf(*node));
+        else if (k.kind == Kind::set)
+            readSet(*table, checkParameter, args, problems);
+        else if (k.kind == Kind::vary)
+            readVary(*table, checkParameter, args, problems);
+        else if (k.kind == Kind::outputs)
+        {
+            refuseUnknownKeys(*table, outputKeys, "outputs.", problems);
+            for (const Key& output : outputKeys)
+                if (const toml::node* value = table->get(output.name))
+                    readOption(output, *value, "outputs." + std::string(output.name), args, problems);
+        }
+        else
+            readOption(k, *node, k.name, args, problems);
+    }
+}
+} // namespace
+
+std::string ExperimentFile::read(const std::string& path, const Checker& checkParameter,
+                                 std::vector<std::string>& args)
+{
+    std::string content;
+    if (std::string problem = readContent(path, content); !problem.empty())
+        return oneLine(problem);
+    toml::table document;
+    try
+    {
+        document = toml::parse(content, path);
+    }
+    catch (const toml::parse_error& error)
+    {
+        return oneLine(path + ":" + std::to_string(error.source().begin.line) + ": " +
+                       std::string(error.description()));
+    }
+    std::vector<std::string> found;
+    std::vector<Problem> problems;
+    readDocument(document, checkParameter, found, problems);
+    if (problems.empty())
+    {
+        args = std::move(found);
+        return {};
+    }
+    const Problem& first = *std::min_element(problems.begin(), problems.end(), comesFirst);
+    const std::string place = first.line == 0 ? path : path + ":" + std::to_string(first.line);
+    return oneLine(place + ": " + first.key + ": " + first.what);
+}
+
+std::string ExperimentFile::numberText(double value)
+{
+    // Without a format, to_chars writes the shortest text that reads back exactly.
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
+}
+} // namespace orvik
