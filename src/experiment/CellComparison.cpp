@@ -116,8 +116,8 @@ bool parseDecimal(std::string_view text, double& value)
     const std::size_t point = digits.find('.');
     const std::string_view whole = digits.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? "0" : digits.substr(point + 1);
-    auto isDigits = [](std::string_view part) {
-        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    auto isDigits = [](std::string_view run) {
+        return !run.empty() && run.find_first_not_of("0123456789") == std::string_view::npos;
     };
     if (!isDigits(whole) || !isDigits(fraction))
         return false;
