@@ -1,0 +1,42 @@
+#ifndef ORVIK_CELL_COMPARISON_HPP
+#define ORVIK_CELL_COMPARISON_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace orvik
+{
+// Compares the cells of a parameter study from its summary: for each cell and
+// outcome, the mean over the cell's ok seeds with a 95 % Student t interval,
+// and the mean difference from a baseline cell over the seeds both ran, paired
+// by seed, with its interval. A plain experiment's summary is one cell, 0,
+// without parameters. A tick that did not happen is no value: its mean is over
+// the seeds that reached it.
+//
+// The comparison is a CSV, one row per cell and outcome:
+//   cell,<the study's parameter columns>,outcome,seeds,reached,mean,sd,
+//   ci95_low,ci95_high,baseline,paired,diff_mean,diff_ci95_low,diff_ci95_high
+// reached is filled for the tick outcomes only; the baseline cell's own rows
+// leave baseline, paired and the differences empty. Figures have three
+// decimals whatever the locale.
+class CellComparison
+{
+public:
+    // No summary line comes near this many characters; a longer one is not one.
+    static constexpr std::size_t longestLine = 4096;
+
+    // Reads `summary` (a whole summary file's text) and writes the comparison
+    // to `out`. The baseline is `baseline` when given, else the lowest cell
+    // whose parameters all equal `defaults` (dotted name to value), else the
+    // lowest cell. Returns an empty string, or one line saying what is wrong
+    // with the summary or the baseline, having written nothing.
+    static std::string write(const std::string& summary, std::optional<std::uint64_t> baseline,
+                             const std::map<std::string, double>& defaults, std::ostream& out);
+};
+} // namespace orvik
+
+#endif

@@ -1,0 +1,458 @@
+#include "experiment/CellComparison.hpp"
+#include "experiment/SeedSummary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace orvik;
+
+namespace
+{
+struct Outcomes
+{
+    std::uint64_t peakLive, born, meals, finalLive, finalStore;
+    std::optional<std::uint32_t> foodGoneTick, extinctTick;
+};
+
+SeedSummary startFacts(SeedSummary row)
+{
+    row.hillRow = 3;
+    row.hillColumn = 4;
+    row.images = "5eed0000";
+    return row;
+}
+
+// Summary rows as the program writes them.
+std::string okRow(std::uint32_t seed, const Outcomes& outcomes)
+{
+    ColonySnapshot start;
+    start.ants = start.live = 30;
+    start.piles = 5;
+    start.pileFood = 1000;
+    SeedSummary row = startFacts(SeedSummary::of(seed, 600, 200, 3, 4, {start}));
+    row.peakLive = outcomes.peakLive;
+    row.born = outcomes.born;
+    row.meals = outcomes.meals;
+    row.finalLive = outcomes.finalLive;
+    row.finalStore = outcomes.finalStore;
+    row.foodGoneTick = outcomes.foodGoneTick;
+    row.extinctTick = outcomes.extinctTick;
+    return row.csvRow();
+}
+
+std::string failedRow(std::uint32_t seed, const std::string& status)
+{
+    ColonySnapshot start;
+    start.ants = start.live = 30;
+    return startFacts(SeedSummary::failed(seed, 600, 200, status, std::make_pair(3u, 4u), start)).csvRow();
+}
+
+std::string withField(const std::string& row, std::size_t column, const std::string& value)
+{
+    std::size_t begin = 0;
+    for (std::size_t c = 0; c < column; ++c)
+        begin = row.find(',', begin) + 1;
+    const std::size_t end = row.find(',', begin);
+    return row.substr(0, begin) + value + (end == std::string::npos ? "" : row.substr(end));
+}
+
+const std::string plainHeader = SeedSummary::csvHeader();
+const std::string studyHeader = "cell,hunger.interval,pheromone.decay_interval," + plainHeader;
+
+std::string lines(const std::string& header, const std::vector<std::string>& rows)
+{
+    std::string text = header + "\n";
+    for (const std::string& row : rows)
+        text += row + "\n";
+    return text;
+}
+
+std::string inCell(std::uint64_t cell, const std::string& parameters, const std::string& row)
+{
+    return std::to_string(cell) + "," + parameters + "," + row;
+}
+
+std::vector<std::string> split(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t begin = 0;
+    while (true)
+    {
+        const std::size_t comma = line.find(',', begin);
+        fields.push_back(line.substr(begin, comma - begin));
+        if (comma == std::string::npos)
+            return fields;
+        begin = comma + 1;
+    }
+}
+
+using Fields = std::map<std::string, std::string>;
+
+// A comparison's output read back by column name.
+struct Comparison
+{
+    std::string error;
+    std::string text;
+    std::vector<Fields> rows;
+
+    Fields at(std::uint64_t cell, const std::string& outcome) const
+    {
+        for (const Fields& row : rows)
+            if (row.at("cell") == std::to_string(cell) && row.at("outcome") == outcome)
+                return row;
+        ADD_FAILURE() << "no row for cell " << cell << " and " << outcome;
+        return {};
+    }
+};
+
+Comparison compare(const std::string& summary, std::optional<std::uint64_t> baseline = std::nullopt,
+                   const std::map<std::string, double>& defaults = {})
+{
+    Comparison result;
+    std::ostringstream out;
+    result.error = CellComparison::write(summary, baseline, defaults, out);
+    result.text = out.str();
+    std::istringstream text(result.text);
+    std::string line;
+    std::getline(text, line);
+    const std::vector<std::string> header = split(line);
+    while (std::getline(text, line))
+    {
+        const std::vector<std::string> fields = split(line);
+        EXPECT_EQ(fields.size(), header.size()) << line;
+        Fields row;
+        for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i)
+            row[header[i]] = fields[i];
+        result.rows.push_back(row);
+    }
+    return result;
+}
+
+struct Expected
+{
+    std::uint64_t cell;
+    const char* outcome;
+    Fields fields; // the columns checked
+};
+
+void expectRows(const Comparison& comparison, const std::vector<Expected>& expected)
+{
+    ASSERT_EQ(comparison.error, "");
+    for (const Expected& row : expected)
+    {
+        const Fields found = comparison.at(row.cell, row.outcome);
+        for (const auto& [column, value] : row.fields)
+        {
+            const auto field = found.find(column);
+            EXPECT_EQ(field == found.end() ? "<no column>" : field->second, value)
+                << "cell " << row.cell << ", " << row.outcome << ", " << column;
+        }
+    }
+}
+
+// Two cells of three seeds, the first with the defaults (hunger.interval 50,
+// pheromone.decay_interval 10). The figures are chosen to be worked out by hand:
+//   peak_live   cell 0: 10, 12, 14   cell 1: 13, 16, 16
+//   food_gone   cell 0: 400, -, 600  cell 1: 300, 200, -
+//   extinct     cell 0: -, -, -      cell 1: -, -, 900
+//   born 5, meals 1 2 3, final_live 20 and final_store 7 in both.
+std::string handWorkedStudy(std::uint64_t first = 0, std::uint64_t second = 1)
+{
+    return lines(studyHeader, {inCell(first, "50,10", okRow(1, {10, 5, 1, 20, 7, 400, std::nullopt})),
+                               inCell(first, "50,10", okRow(2, {12, 5, 2, 20, 7, std::nullopt, std::nullopt})),
+                               inCell(first, "50,10", okRow(3, {14, 5, 3, 20, 7, 600, std::nullopt})),
+                               inCell(second, "80,10", okRow(1, {13, 5, 1, 20, 7, 300, std::nullopt})),
+                               inCell(second, "80,10", okRow(2, {16, 5, 2, 20, 7, 200, std::nullopt})),
+                               inCell(second, "80,10", okRow(3, {16, 5, 3, 20, 7, std::nullopt, 900}))});
+}
+} // namespace
+
+TEST(CellComparison, HandWorkedStudy)
+{
+    // t(0.975, 2) = 4.302653.
+    // Cell 0, 10 12 14: mean 12, sd 2, 12 ± 4.302653·2/√3 = 12 ± 4.968 → [7.032, 16.968].
+    // Cell 1, 13 16 16: mean 15, sd √3 = 1.732, 15 ± 4.302653·√3/√3 → [10.697, 19.303].
+    // Cell 1 − cell 0 by seed: 3 4 2: mean 3, sd 1, 3 ± 4.302653/√3 = 3 ± 2.484 → [0.516, 5.484].
+    // final_store 7 everywhere: sd 0, the interval is the mean; differences all 0.
+    const Comparison comparison = compare(handWorkedStudy());
+    expectRows(comparison,
+               {{0, "peak_live", {{"hunger.interval", "50"}, {"pheromone.decay_interval", "10"}, {"seeds", "3"},
+                                  {"reached", ""}, {"mean", "12.000"}, {"sd", "2.000"}, {"ci95_low", "7.032"},
+                                  {"ci95_high", "16.968"}, {"baseline", ""}, {"paired", ""}, {"diff_mean", ""},
+                                  {"diff_ci95_low", ""}, {"diff_ci95_high", ""}}},
+                {1, "peak_live", {{"hunger.interval", "80"}, {"seeds", "3"}, {"reached", ""}, {"mean", "15.000"},
+                                  {"sd", "1.732"}, {"ci95_low", "10.697"}, {"ci95_high", "19.303"},
+                                  {"baseline", "0"}, {"paired", "3"}, {"diff_mean", "3.000"},
+                                  {"diff_ci95_low", "0.516"}, {"diff_ci95_high", "5.484"}}},
+                {1, "final_store", {{"mean", "7.000"}, {"sd", "0.000"}, {"ci95_low", "7.000"},
+                                    {"ci95_high", "7.000"}, {"paired", "3"}, {"diff_mean", "0.000"},
+                                    {"diff_ci95_low", "0.000"}, {"diff_ci95_high", "0.000"}}}});
+
+    const char* outcomes[] = {"peak_live",   "born",           "meals",       "final_live",
+                              "final_store", "food_gone_tick", "extinct_tick"};
+    std::vector<std::pair<std::string, std::string>> order, expectedOrder;
+    for (const char* cell : {"0", "1"})
+        for (const char* outcome : outcomes)
+            expectedOrder.emplace_back(cell, outcome);
+    for (const Fields& row : comparison.rows)
+        order.emplace_back(row.at("cell"), row.at("outcome"));
+    EXPECT_EQ(order, expectedOrder);
+    EXPECT_EQ(comparison.text.substr(0, comparison.text.find('\n')),
+              "cell,hunger.interval,pheromone.decay_interval,outcome,seeds,reached,mean,sd,ci95_low,ci95_high,"
+              "baseline,paired,diff_mean,diff_ci95_low,diff_ci95_high");
+}
+
+TEST(CellComparison, TicksThatDidNotHappenAreNotZeros)
+{
+    // t(0.975, 1) = 12.706205.
+    // food_gone cell 0, 400 - 600: reached 2, mean 500 (not 333.333), sd 141.421,
+    //   500 ± 12.706205·141.421/√2 = 500 ± 1270.620 → [-770.620, 1770.620].
+    // food_gone cell 1, 300 200 -: mean 250, sd 70.711, 250 ± 635.310 → [-385.310, 885.310];
+    //   both happened for seed 1 only: paired 1, 300 − 400 = -100, no interval.
+    // extinct: cell 0 never, so no figures and nothing to pair; cell 1 once: a mean alone.
+    expectRows(compare(handWorkedStudy()),
+               {{0, "food_gone_tick", {{"seeds", "3"}, {"reached", "2"}, {"mean", "500.000"}, {"sd", "141.421"},
+                                       {"ci95_low", "-770.620"}, {"ci95_high", "1770.620"}}},
+                {1, "food_gone_tick", {{"seeds", "3"}, {"reached", "2"}, {"mean", "250.000"}, {"sd", "70.711"},
+                                       {"ci95_low", "-385.310"}, {"ci95_high", "885.310"}, {"baseline", "0"},
+                                       {"paired", "1"}, {"diff_mean", "-100.000"}, {"diff_ci95_low", ""},
+                                       {"diff_ci95_high", ""}}},
+                {0, "extinct_tick", {{"seeds", "3"}, {"reached", "0"}, {"mean", ""}, {"sd", ""},
+                                     {"ci95_low", ""}, {"ci95_high", ""}}},
+                {1, "extinct_tick", {{"seeds", "3"}, {"reached", "1"}, {"mean", "900.000"}, {"sd", ""},
+                                     {"ci95_low", ""}, {"ci95_high", ""}, {"baseline", "0"}, {"paired", "0"},
+                                     {"diff_mean", ""}, {"diff_ci95_low", ""}, {"diff_ci95_high", ""}}}});
+}
+
+TEST(CellComparison, OnlyOkRowsCountAndPairsGoBySeed)
+{
+    // Cell 0: seed 2 was killed (its start facts are filled); cell 1: seed 4
+    // says `stopped` although its figures are there. Pairs are seeds 1 and 3:
+    // 11 − 10 = 1 and 15 − 12 = 3, mean 2, sd √2, 2 ± 12.706205·√2/√2 → [-10.706, 14.706].
+    // Cell 1's ok seeds 11 50 15: mean 25.333, sd 21.455, 25.333 ± 4.302653·21.455/√3 → [-27.965, 78.631].
+    const std::string summary =
+        lines(studyHeader, {inCell(0, "50,10", okRow(1, {10, 5, 1, 20, 7, 400, std::nullopt})),
+                            inCell(0, "50,10", failedRow(2, "killed by SIGKILL")),
+                            inCell(0, "50,10", okRow(3, {12, 5, 2, 20, 7, 400, std::nullopt})),
+                            inCell(0, "50,10", okRow(4, {14, 5, 3, 20, 7, 400, std::nullopt})),
+                            inCell(1, "80,10", okRow(1, {11, 5, 1, 20, 7, 400, std::nullopt})),
+                            inCell(1, "80,10", okRow(2, {50, 5, 2, 20, 7, 400, std::nullopt})),
+                            inCell(1, "80,10", okRow(3, {15, 5, 3, 20, 7, 400, std::nullopt})),
+                            inCell(1, "80,10", withField(okRow(4, {99, 99, 99, 99, 99, 1, 1}), 1, "stopped"))});
+    expectRows(compare(summary),
+               {{0, "peak_live", {{"seeds", "3"}, {"mean", "12.000"}, {"sd", "2.000"}}},
+                {1, "peak_live", {{"seeds", "3"}, {"mean", "25.333"}, {"sd", "21.455"}, {"ci95_low", "-27.965"},
+                                  {"ci95_high", "78.631"}, {"paired", "2"}, {"diff_mean", "2.000"},
+                                  {"diff_ci95_low", "-10.706"}, {"diff_ci95_high", "14.706"}}},
+                {1, "extinct_tick", {{"seeds", "3"}, {"reached", "0"}, {"mean", ""}}}});
+}
+
+TEST(CellComparison, HugeCountsDifferExactly)
+{
+    // Both counts round to the same double; their difference does not.
+    const std::string summary =
+        lines(studyHeader, {inCell(0, "50,10", okRow(1, {1, 1, 1, 1, 9223372036854775807u, {}, {}})),
+                            inCell(1, "80,10", okRow(1, {1, 1, 1, 1, 9223372036854775808u, {}, {}})),
+                            inCell(2, "90,10", okRow(1, {1, 1, 1, 1, 9223372036854775806u, {}, {}}))});
+    expectRows(compare(summary), {{1, "final_store", {{"diff_mean", "1.000"}}},
+                                  {2, "final_store", {{"diff_mean", "-1.000"}}}});
+}
+
+TEST(CellComparison, BaselineChoice)
+{
+    // Cells numbered from 3; cell 4 writes 50 as `50.0`.
+    const std::string header = "cell,hunger.interval,pheromone.evaporation," + plainHeader;
+    const std::string row = okRow(1, {10, 5, 1, 20, 7, {}, {}});
+    const std::string summary =
+        lines(header, {inCell(3, "40,0.05", row), inCell(4, "50.0,0.1", row), inCell(5, "50,0.2", row)});
+    struct Case
+    {
+        const char* what;
+        std::optional<std::uint64_t> asked;
+        std::map<std::string, double> defaults;
+        std::uint64_t baseline;
+    };
+    const std::map<std::string, double> cellFour{{"hunger.interval", 50}, {"pheromone.evaporation", 0.1}};
+    const Case cases[] = {
+        {"the cell with every default", {}, cellFour, 4},
+        {"a float default handed over as a double",
+         {},
+         {{"hunger.interval", 50}, {"pheromone.evaporation", static_cast<double>(0.1f)}},
+         4},
+        {"defaults of parameters the study keeps fixed",
+         {},
+         {{"hunger.interval", 50}, {"pheromone.evaporation", 0.1}, {"ant.speed", 3.5}},
+         4},
+        {"no cell with every default", {}, {{"hunger.interval", 50}, {"pheromone.evaporation", 0.15}}, 3},
+        {"a parameter without a default", {}, {{"hunger.interval", 50}}, 3},
+        {"no defaults", {}, {}, 3},
+        {"asked for, though another has the defaults", 5, cellFour, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Comparison comparison = compare(summary, c.asked, c.defaults);
+        ASSERT_EQ(comparison.error, "");
+        for (std::uint64_t cell : {3, 4, 5})
+        {
+            const Fields found = comparison.at(cell, "peak_live");
+            const bool isBaseline = cell == c.baseline;
+            EXPECT_EQ(found.at("baseline"), isBaseline ? "" : std::to_string(c.baseline)) << "cell " << cell;
+            EXPECT_EQ(found.at("paired"), isBaseline ? "" : "1") << "cell " << cell;
+        }
+    }
+    EXPECT_EQ(compare(summary).at(4, "peak_live").at("hunger.interval"), "50.0");
+
+    std::ostringstream out;
+    EXPECT_EQ(CellComparison::write(summary, 7, {}, out), "there is no cell 7");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(CellComparison, PlainExperimentIsCellZero)
+{
+    // Cell 0 of the hand-worked study, with a killed seed; meals 1 2 3: mean 2,
+    // sd 1, 2 ± 4.302653/√3 = 2 ± 2.484.
+    const std::string summary = lines(plainHeader, {okRow(1, {10, 5, 1, 20, 7, 400, std::nullopt}),
+                                                    okRow(2, {12, 5, 2, 20, 7, std::nullopt, std::nullopt}),
+                                                    okRow(3, {14, 5, 3, 20, 7, 600, std::nullopt}),
+                                                    failedRow(4, "killed by SIGKILL")});
+    const Comparison comparison = compare(summary, std::nullopt, {{"hunger.interval", 50}});
+    ASSERT_EQ(comparison.error, "");
+    EXPECT_EQ(comparison.text,
+              "cell,outcome,seeds,reached,mean,sd,ci95_low,ci95_high,baseline,paired,diff_mean,diff_ci95_low,"
+              "diff_ci95_high\n"
+              "0,peak_live,3,,12.000,2.000,7.032,16.968,,,,,\n"
+              "0,born,3,,5.000,0.000,5.000,5.000,,,,,\n"
+              "0,meals,3,,2.000,1.000,-0.484,4.484,,,,,\n"
+              "0,final_live,3,,20.000,0.000,20.000,20.000,,,,,\n"
+              "0,final_store,3,,7.000,0.000,7.000,7.000,,,,,\n"
+              "0,food_gone_tick,3,2,500.000,141.421,-770.620,1770.620,,,,,\n"
+              "0,extinct_tick,3,0,,,,,,,,,\n");
+}
+
+TEST(CellComparison, FiguresIgnoreTheLocale)
+{
+    struct CommaDecimals : std::numpunct<char>
+    {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    // Cells 1000 and 2000: a count that a grouping locale would split.
+    const std::string summary = handWorkedStudy(1000, 2000);
+    const std::string expected = compare(summary).text;
+    ASSERT_NE(expected.find("\n2000,80,10,food_gone_tick,3,2,250.000,70.711,-385.310,885.310,1000,1,-100.000,,\n"),
+              std::string::npos)
+        << expected;
+
+    const std::locale commas(std::locale::classic(), new CommaDecimals);
+    const std::locale previous = std::locale::global(commas);
+    std::ostringstream out;
+    out.imbue(commas);
+    const std::string error = CellComparison::write(summary, std::nullopt, {}, out);
+    std::locale::global(previous);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(out.str(), expected);
+}
+
+TEST(CellComparison, BadSummariesAreRefusedWithOneLine)
+{
+    const std::string ok = okRow(1, {10, 5, 1, 20, 7, 400, std::nullopt});
+    auto studyRow = [&](const std::string& row) { return lines(studyHeader, {inCell(0, "50,10", row)}); };
+    struct Case
+    {
+        const char* what;
+        std::string summary;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nothing", "", "the summary is empty"},
+        {"a header alone", lines(studyHeader, {}), "the summary has no rows"},
+        {"another CSV", "ticks,ants,live\n0,30,30\n",
+         "not an experiment summary: its first line is not a summary's header"},
+        {"a study without the summary's columns", "cell,hunger.interval\n0,50\n",
+         "not an experiment summary: its first line is not a summary's header"},
+        {"a parameter without a name", lines("cell,," + plainHeader, {}),
+         "not an experiment summary: its header's column 2, ``, is not a parameter's name"},
+        {"a parameter name with a space", lines("cell,hunger interval," + plainHeader, {}),
+         "not an experiment summary: its header's column 2, `hunger interval`, is not a parameter's name"},
+        {"a parameter twice", lines("cell,a.b,a.b," + plainHeader, {}),
+         "not an experiment summary: its header has `a.b` twice"},
+        {"a parameter named as a summary column", lines("cell,seed," + plainHeader, {}),
+         "not an experiment summary: its header has `seed` twice"},
+        {"a row short of fields", lines(plainHeader, {"1,ok"}),
+         "line 2: not a summary row: 2 fields where the header has 18"},
+        {"a plain row in a study", lines(studyHeader, {ok}),
+         "line 2: not a summary row: 18 fields where the header has 21"},
+        {"a fractional cell", lines(studyHeader, {"1.5,50,10," + ok}),
+         "line 2: not a summary row: cell `1.5` is not a whole number"},
+        {"a negative cell", lines(studyHeader, {"-1,50,10," + ok}),
+         "line 2: not a summary row: cell `-1` is not a whole number"},
+        {"a word for a value", lines(studyHeader, {"0,fifty,10," + ok}),
+         "line 2: not a summary row: hunger.interval `fifty` is not a decimal number"},
+        {"an exponent", lines(studyHeader, {"0,5e1,10," + ok}),
+         "line 2: not a summary row: hunger.interval `5e1` is not a decimal number"},
+        {"a value without digits after the point", lines(studyHeader, {"0,50,10.," + ok}),
+         "line 2: not a summary row: pheromone.decay_interval `10.` is not a decimal number"},
+        {"an empty value", lines(studyHeader, {"0,,10," + ok}),
+         "line 2: not a summary row: hunger.interval `` is not a decimal number"},
+        {"a seed beyond 32 bits", studyRow(withField(ok, 0, "4294967296")),
+         "line 2: not a summary row: seed `4294967296` is not a seed"},
+        {"control characters", studyRow(withField(ok, 0, "\x1b[2J")),
+         "line 2: not a summary row: seed `?[2J` is not a seed"},
+        {"no status", studyRow(withField(ok, 1, "")), "line 2: not a summary row: its status is empty"},
+        {"images in capitals", studyRow(withField(ok, 9, "5EED0000")),
+         "line 2: not a summary row: images `5EED0000` is not a fingerprint"},
+        {"a fractional figure", studyRow(withField(ok, 10, "1.5")),
+         "line 2: not a summary row: peak_live `1.5` is not a count"},
+        {"a count beyond 64 bits", studyRow(withField(ok, 17, "18446744073709551616")),
+         "line 2: not a summary row: final_store `18446744073709551616` is not a count"},
+        {"no ticks", studyRow(withField(ok, 7, "")), "line 2: not a summary row: ticks `` is not a count"},
+        {"an ok row without a figure", studyRow(withField(ok, 12, "")),
+         "line 2: not a summary row: an ok row without born"},
+        {"a cell whose rows disagree",
+         lines(studyHeader, {inCell(0, "50,10", ok), inCell(0, "60,10", withField(ok, 0, "2"))}),
+         "line 3: cell 0 has hunger.interval `60` where line 2 has `50`"},
+        {"a seed twice in a cell",
+         lines(studyHeader, {inCell(0, "50,10", failedRow(1, "stopped")), inCell(1, "60,10", ok),
+                             inCell(0, "50,10", ok)}),
+         "line 4: seed 1 is twice in cell 0 (also on line 2)"},
+        {"a seed twice in a plain summary", lines(plainHeader, {ok, ok}),
+         "line 3: seed 1 is twice in cell 0 (also on line 2)"},
+        {"a cut row", plainHeader + "\n" + ok, "line 2 ends without a newline: is the summary cut short?"},
+        {"a blank line", lines(plainHeader, {ok, ""}), "line 3: not a summary row: 1 field where the header has 18"},
+        {"Windows line ends", lines(plainHeader + "\r", {ok + "\r"}),
+         "not an experiment summary: its first line is not a summary's header"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ostringstream out;
+        EXPECT_EQ(CellComparison::write(c.summary, std::nullopt, {}, out), c.message) << c.what;
+        EXPECT_EQ(out.str(), "") << c.what;
+    }
+}
+
+TEST(CellComparison, LinesUpToTheLimitAreRead)
+{
+    // A value padded with zeros (50.000...0) to make its row exactly the longest line.
+    const std::string head = "0,50.";
+    const std::string tail = ",10," + okRow(1, {10, 5, 1, 20, 7, {}, {}});
+    const std::string padded = head + std::string(CellComparison::longestLine - head.size() - tail.size(), '0') + tail;
+    ASSERT_EQ(padded.size(), CellComparison::longestLine);
+    const Comparison longest = compare(lines(studyHeader, {padded}));
+    EXPECT_EQ(longest.error, "");
+    EXPECT_EQ(longest.rows.size(), 7u);
+
+    std::ostringstream out;
+    EXPECT_EQ(CellComparison::write(lines(studyHeader, {padded.substr(0, 5) + "0" + padded.substr(5)}), std::nullopt,
+                                    {}, out),
+              "line 2: longer than any summary line");
+    EXPECT_EQ(out.str(), "");
+}
