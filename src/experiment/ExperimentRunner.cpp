@@ -1,5 +1,8 @@
 #include "experiment/ExperimentRunner.hpp"
 
+#include "common/ParameterTable.hpp"
+#include "experiment/CellComparison.hpp"
+#include "experiment/RunList.hpp"
 #include "experiment/SeedProgress.hpp"
 #include "experiment/SeedReportReader.hpp"
 #include "experiment/SeedSummary.hpp"
@@ -42,10 +45,14 @@ struct SeedStream
 class Collector : public WorkerPool::Listener
 {
 public:
-    Collector(const HeadlessOptions& options, const std::string& images, std::ostream& out, std::ostream& err,
-              SeedProgress& progress, std::ostream* summary, SpreadPlot* plot)
-        : options(options), images(images), out(out), err(err), bar(progress), summary(summary), plot(plot)
+    Collector(const HeadlessOptions& options, const RunList& runs, const std::string& images, std::ostream& out,
+              std::ostream& err, SeedProgress& progress, std::ostream* summary, SpreadPlot* plot)
+        : options(options), runs(runs), images(images), out(out), err(err), bar(progress), summary(summary),
+          plot(plot)
     {
+        summaryText = options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns())
+                                              : std::string(SeedSummary::csvHeader());
+        summaryText += '\n';
     }
 
     bool output(std::uint64_t position, std::string_view bytes) override
@@ -89,6 +96,11 @@ public:
                 ++failures;
         }
         row.images = images;
+        if (options.grid.recorded())
+        {
+            row.cell = runs.cellAt(result.position);
+            row.parameterValues = options.grid.values(*row.cell);
+        }
         bar.clear();
         // The worker's own lines already name the program.
         err << result.errors;
@@ -97,9 +109,12 @@ public:
         err << std::flush;
         if (!options.quiet)
             out << row.line() << std::endl;
+        const std::string csvRow = row.csvRow();
+        if (!options.comparePath.empty())
+            summaryText += csvRow + '\n';
         if (summary)
         {
-            *summary << row.csvRow() << '\n' << std::flush;
+            *summary << csvRow << '\n' << std::flush;
             if (!*summary && failure.empty())
                 failure = "writing the summary to '" + options.summaryPath + "' failed at seed " +
                           std::to_string(result.seed);
@@ -135,6 +150,8 @@ public:
 
     std::uint64_t failures = 0;
     std::string failure; // an output that could not be written
+    // The summary's text, kept for the comparison when one is asked for.
+    std::string summaryText;
     // The finished seeds' CSV files, written and waiting to be put in place.
     std::vector<std::unique_ptr<OutputFile>> csvFiles;
 
@@ -145,7 +162,7 @@ private:
         if (stream)
             return *stream;
         stream = std::make_unique<SeedStream>(options.ticks, options.every);
-        const std::uint32_t seed = options.seeds[position];
+        const std::uint32_t seed = runs.seedAt(position);
         SeedStream& made = *stream;
         made.reader.onRow([this, seed, &made](const ColonySnapshot& row) {
             if (!made.figures)
@@ -159,7 +176,10 @@ private:
         if (!options.csvDir.empty())
         {
             const std::string path =
-                (std::filesystem::path(options.csvDir) / ("seed-" + std::to_string(seed) + ".csv")).string();
+                ExperimentRunner::csvPath(options.csvDir, options.grid.varied(), runs.cellAt(position), seed);
+            // A sweep's cells have folders of their own, made as their first run starts.
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
             made.csv = std::make_unique<OutputFile>();
             if (const std::string problem = made.csv->open(path, "CSV"); !problem.empty())
             {
@@ -174,6 +194,7 @@ private:
     }
 
     const HeadlessOptions& options;
+    const RunList& runs;
     const std::string& images;
     std::ostream& out;
     std::ostream& err;
@@ -183,6 +204,14 @@ private:
     std::map<std::uint64_t, std::unique_ptr<SeedStream>> streams; // by position in the seed list
 };
 } // namespace
+
+std::string ExperimentRunner::csvPath(const std::string& folder, bool varied, std::uint64_t cell, std::uint32_t seed)
+{
+    std::filesystem::path path(folder);
+    if (varied)
+        path /= "cell-" + std::to_string(cell);
+    return (path / ("seed-" + std::to_string(seed) + ".csv")).string();
+}
 
 ExperimentRunner::ExperimentRunner(std::ostream& output, std::ostream& errors, bool terminal, std::string program)
     : out(output), err(errors), errIsTerminal(terminal), workerProgram(std::move(program))
@@ -205,8 +234,16 @@ unsigned ExperimentRunner::jobsDescriptorsAllow()
     return static_cast<unsigned>(std::clamp<std::uint64_t>(spare / 3, 1, std::numeric_limits<unsigned>::max()));
 }
 
+std::map<std::string, double> ExperimentRunner::defaults()
+{
+    std::map<std::string, double> values;
+    for (const ParameterTable::Parameter& parameter : ParameterTable::parameters())
+        values[parameter.name] = parameter.defaultValue();
+    return values;
+}
+
 int ExperimentRunner::run(const HeadlessOptions& options, const std::string& images, OutputFile* summaryFile,
-                          OutputFile* plotFile)
+                          OutputFile* plotFile, OutputFile* compareFile)
 {
     unsigned jobs = options.jobs;
     if (const unsigned allowed = jobsDescriptorsAllow(); jobs > allowed)
@@ -215,24 +252,26 @@ int ExperimentRunner::run(const HeadlessOptions& options, const std::string& ima
             << " at a time" << std::endl;
         jobs = allowed;
     }
+    const RunList runs = options.runs();
     std::ostream* summary = summaryFile ? &summaryFile->stream() : nullptr;
-    if (summary)
-        *summary << SeedSummary::csvHeader() << '\n' << std::flush;
     std::optional<SpreadPlot> plot;
     if (plotFile)
         plot.emplace();
 
-    SeedProgress progress(err, errIsTerminal, options.seeds.size());
-    Collector collector(options, images, out, err, progress, summary, plot ? &*plot : nullptr);
+    SeedProgress progress(err, errIsTerminal, runs.size());
+    Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr);
+    if (summary)
+        *summary << collector.summaryText << std::flush;
     const std::uint32_t ticks = options.ticks, every = options.every;
-    const std::vector<std::string>& assignments = options.assignments;
+    const ParameterGrid& grid = options.grid;
     WorkerPool pool(
         workerProgram,
-        [ticks, every, &assignments](std::uint32_t seed) {
-            return SeedWorker::arguments(seed, ticks, every, assignments);
+        [ticks, every, &grid, &runs](std::uint64_t position, std::uint32_t seed) {
+            return SeedWorker::arguments(seed, ticks, every, grid.assignments(runs.cellAt(position)));
         },
         jobs);
-    pool.run(options.seeds, collector);
+    pool.run(
+        runs.size(), [&runs](std::uint64_t position) { return runs.seedAt(position); }, collector);
     progress.clear();
 
     if (!collector.failure.empty())
@@ -244,12 +283,20 @@ int ExperimentRunner::run(const HeadlessOptions& options, const std::string& ima
     const bool partial = signal != 0;
     if (plot)
         plot->write(plotFile->stream());
+    if (compareFile)
+        if (const std::string problem =
+                CellComparison::write(collector.summaryText, std::nullopt, defaults(), compareFile->stream());
+            !problem.empty())
+        {
+            err << programName << ": the comparison: " << problem << std::endl;
+            return 1;
+        }
     // Every file is written before any replaces an earlier one: the seeds'
-    // CSVs, then the chart, the summary last.
+    // CSVs, then the chart and the comparison, the summary last.
     std::vector<OutputFile*> files;
     for (const std::unique_ptr<OutputFile>& csv : collector.csvFiles)
         files.push_back(csv.get());
-    for (OutputFile* file : {plotFile, summaryFile})
+    for (OutputFile* file : {plotFile, compareFile, summaryFile})
         if (file)
             files.push_back(file);
     for (bool committing : {false, true})
@@ -268,6 +315,8 @@ int ExperimentRunner::run(const HeadlessOptions& options, const std::string& ima
         if (plotFile)
             kept.push_back((summaryFile ? "their chart in '" : "the chart so far is in '") +
                            plotFile->keptPath(true) + "'");
+        if (compareFile)
+            kept.push_back("the comparison so far in '" + compareFile->keptPath(true) + "'");
         if (!collector.csvFiles.empty())
             kept.push_back("the finished seeds' CSVs in '" + options.csvDir + "' as seed-S.csv.partial");
         err << programName << ": stopped by " << StopSignals::name(signal);
@@ -278,8 +327,8 @@ int ExperimentRunner::run(const HeadlessOptions& options, const std::string& ima
     }
     if (collector.failures > 0)
     {
-        err << programName << ": " << collector.failures << " of " << options.seeds.size()
-            << " seeds did not finish (see their status)" << std::endl;
+        err << programName << ": " << collector.failures << " of " << runs.size()
+            << (options.grid.varied() ? " runs" : " seeds") << " did not finish (see their status)" << std::endl;
         return 1;
     }
     return 0;

@@ -4,6 +4,8 @@
 #include "headless/HeadlessOptions.hpp"
 #include "output/OutputFile.hpp"
 
+#include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -24,10 +26,18 @@ public:
     // images this process found (ModelImages), which every worker must have
     // run with. Returns the exit status.
     int run(const HeadlessOptions& options, const std::string& images, OutputFile* summaryFile,
-            OutputFile* plotFile);
+            OutputFile* plotFile, OutputFile* compareFile);
+
+    // Each parameter's default by name, as the comparison takes them to find
+    // the cell of the colony as it is.
+    static std::map<std::string, double> defaults();
 
     // How many workers the open-file limit lets run at once, at least one.
     static unsigned jobsDescriptorsAllow();
+
+    // Where --csv-dir FOLDER puts a run's CSV: FOLDER/seed-S.csv, or in a
+    // sweep FOLDER/cell-C/seed-S.csv.
+    static std::string csvPath(const std::string& folder, bool varied, std::uint64_t cell, std::uint32_t seed);
 
 private:
     std::ostream& out;

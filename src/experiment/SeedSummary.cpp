@@ -74,9 +74,23 @@ const char* SeedSummary::csvHeader()
            "born,meals,food_gone_tick,extinct_tick,final_live,final_store";
 }
 
+std::string SeedSummary::csvHeader(const std::vector<std::string>& parameterNames)
+{
+    std::string header = "cell";
+    for (const std::string& name : parameterNames)
+        header += "," + name;
+    return header + "," + csvHeader();
+}
+
 std::string SeedSummary::csvRow() const
 {
     std::ostringstream row;
+    if (cell)
+    {
+        row << *cell << ',';
+        for (const std::string& value : parameterValues)
+            row << value << ',';
+    }
     row << seed << ',' << status;
     field(row, hillRow);
     field(row, hillColumn);
@@ -98,6 +112,8 @@ std::string SeedSummary::csvRow() const
 std::string SeedSummary::line() const
 {
     std::ostringstream text;
+    if (cell)
+        text << "cell " << *cell << ", ";
     text << "seed " << seed << ": " << status;
     if (!ok())
         return text.str();

@@ -53,12 +53,19 @@ struct SeedSummary
     void add(const ColonySnapshot& row);
 
     static const char* csvHeader();
+    // The header of a parameter study's summary: the cell, the parameters
+    // set or varied, then csvHeader()'s columns.
+    static std::string csvHeader(const std::vector<std::string>& parameterNames);
     std::string csvRow() const;
     // The line printed when the seed finishes.
     std::string line() const;
 
     bool ok() const { return status == "ok"; }
 
+    // In a parameter study: the run's cell and its parameters' values, the
+    // row's first columns.
+    std::optional<std::uint64_t> cell;
+    std::vector<std::string> parameterValues;
     std::uint32_t seed = 0;
     std::string status;
     std::optional<std::uint32_t> hillRow, hillColumn;

@@ -1,8 +1,11 @@
 #include "experiment/SummaryMerge.hpp"
 
+#include "common/ParameterTable.hpp"
+#include "experiment/ParameterGrid.hpp"
 #include "experiment/SeedSummary.hpp"
 
 #include <algorithm>
+#include <map>
 
 namespace orvik
 {
@@ -13,10 +16,44 @@ constexpr std::size_t statusColumn = 1, ticksColumn = 7, everyColumn = 8, images
 
 struct Row
 {
+    std::uint64_t cell;
     std::uint32_t seed;
     std::size_t part;
     std::string_view text;
 };
+
+// A summary's layout from its header: a plain experiment's, or a parameter
+// study's with the cell and the parameters' columns first.
+struct Layout
+{
+    std::size_t offset = 0; // columns before the seed
+    std::vector<std::string> parameters;
+};
+
+bool layoutOf(std::string_view header, Layout& layout)
+{
+    const std::string plain = SeedSummary::csvHeader();
+    if (header == plain)
+        return true;
+    if (header.size() <= plain.size() + 6 || header.substr(0, 5) != "cell," ||
+        header.substr(header.size() - plain.size() - 1) != "," + plain)
+        return false;
+    std::string_view names = header.substr(5, header.size() - plain.size() - 6);
+    layout.parameters.clear();
+    while (true)
+    {
+        const std::size_t comma = names.find(',');
+        const std::string name(names.substr(0, comma));
+        if (!ParameterTable::find(name))
+            return false;
+        layout.parameters.push_back(name);
+        if (comma == std::string_view::npos)
+            break;
+        names.remove_prefix(comma + 1);
+    }
+    layout.offset = 1 + layout.parameters.size();
+    return true;
+}
 
 std::vector<std::string_view> split(std::string_view row)
 {
@@ -57,8 +94,18 @@ bool isCount(std::string_view text)
 // text, the run's ticks and interval as counts, the images' fingerprint as
 // eight hexadecimal digits, every other figure a count or empty (a seed that
 // did not finish, an event that did not happen).
-bool columnsHaveTheirTypes(const std::vector<std::string_view>& fields)
+bool columnsHaveTheirTypes(const std::vector<std::string_view>& all, std::size_t offset)
 {
+    if (all.size() != summaryColumns + offset)
+        return false;
+    // The cell a count, each parameter's value a number.
+    if (offset > 0 && !isCount(all[0]))
+        return false;
+    for (std::size_t column = 1; column < offset; ++column)
+        if (all[column].empty() || all[column].size() > 32 ||
+            all[column].find_first_not_of("0123456789.-e") != std::string_view::npos)
+            return false;
+    const std::vector<std::string_view> fields(all.begin() + static_cast<std::ptrdiff_t>(offset), all.end());
     if (fields[statusColumn].empty())
         return false;
     const std::string_view images = fields[imagesColumn];
@@ -109,10 +156,10 @@ std::string sliceOf(const SeedList& seeds, std::uint64_t position, const std::ve
     std::vector<std::uint64_t> positions;
     positions.reserve(rows.size());
     for (const Row& row : rows)
-        positions.push_back(positionOf(seeds, row.seed));
+        positions.push_back(row.cell * seeds.size() + positionOf(seeds, row.seed));
     // The fewest slices that fit: at least one per part, and a part may be missing.
     const std::uint64_t fewest = std::max<std::uint64_t>(parts.size(), 1);
-    const std::uint64_t most = std::min<std::uint64_t>(seeds.size(), fewest + 64);
+    const std::uint64_t most = fewest + 64;
     for (std::uint64_t count = fewest; count <= most; ++count)
     {
         constexpr std::uint64_t none = UINT64_MAX;
@@ -146,15 +193,20 @@ std::string sliceOf(const SeedList& seeds, std::uint64_t position, const std::ve
 std::string SummaryMerge::read(std::istream& in, std::uint64_t maxRows, Part& part)
 {
     std::streambuf& buffer = *in.rdbuf();
-    const std::string header = SeedSummary::csvHeader();
     part.text.clear();
     // The header is checked before anything else is read.
-    if (!readLine(buffer, header.size() + 1, part.text))
-        return part.name + " is not an experiment summary: its first line is not the summary header";
-    if (part.text.empty())
+    const bool bounded = readLine(buffer, longestLine, part.text);
+    if (bounded && part.text.empty())
         return part.name + " is empty, not an experiment summary";
-    if (part.text.compare(0, header.size(), header) != 0 || part.text.size() > header.size() + 1)
+    std::string_view header = part.text;
+    if (!header.empty() && header.back() == '\n')
+        header.remove_suffix(1);
+    Layout layout;
+    if (!bounded || !layoutOf(header, layout))
         return part.name + " is not an experiment summary: its first line is not the summary header";
+    // A parameter study holds a row per cell and seed.
+    if (layout.offset > 0)
+        maxRows *= ParameterGrid::maxCells;
     for (std::uint64_t line = 2;; ++line)
     {
         const std::size_t before = part.text.size();
@@ -174,6 +226,8 @@ std::string SummaryMerge::rowsNotOk(const std::vector<Part>& parts)
     for (const Part& part : parts)
     {
         std::string_view text = part.text;
+        Layout layout;
+        layoutOf(text.substr(0, text.find('\n')), layout);
         text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
         bool holds = false;
         while (!text.empty())
@@ -181,7 +235,7 @@ std::string SummaryMerge::rowsNotOk(const std::vector<Part>& parts)
             const std::size_t end = text.find('\n');
             const std::vector<std::string_view> fields = split(text.substr(0, end));
             text.remove_prefix(std::min(text.size(), end + 1));
-            if (fields.size() > statusColumn && fields[statusColumn] != "ok")
+            if (fields.size() > layout.offset + statusColumn && fields[layout.offset + statusColumn] != "ok")
             {
                 ++notOk;
                 holds = true;
@@ -197,10 +251,13 @@ std::string SummaryMerge::rowsNotOk(const std::vector<Part>& parts)
 
 std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& parts, std::string& merged)
 {
-    const std::string header = SeedSummary::csvHeader();
     std::vector<Row> rows;
+    std::string_view header;           // of the first part
     std::string_view runTicks, runEvery, runImages; // of the first row
     std::size_t runPart = 0;
+    Layout layout;
+    // Each cell's parameter values, and where they were first seen.
+    std::map<std::uint64_t, std::pair<std::string_view, std::size_t>> cellValues;
     for (std::size_t p = 0; p < parts.size(); ++p)
     {
         const std::string& name = parts[p].name;
@@ -210,8 +267,21 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
         if (text.back() != '\n')
             return name + " ends in the middle of a row: cut short?";
         const std::size_t headerEnd = text.find('\n');
-        if (text.substr(0, headerEnd) != header)
-            return name + " is not an experiment summary: its first line is not the summary header";
+        const std::string_view partHeader = text.substr(0, headerEnd);
+        if (p == 0)
+        {
+            if (!layoutOf(partHeader, layout))
+                return name + " is not an experiment summary: its first line is not the summary header";
+            header = partHeader;
+        }
+        else if (partHeader != header)
+        {
+            Layout other;
+            if (!layoutOf(partHeader, other))
+                return name + " is not an experiment summary: its first line is not the summary header";
+            return name + "'s columns differ from " + parts[0].name +
+                   "'s: they are not parts of the same parameter grid";
+        }
         text.remove_prefix(headerEnd + 1);
 
         for (std::size_t line = 2; !text.empty(); ++line)
@@ -219,12 +289,26 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
             const std::size_t end = text.find('\n');
             const std::string_view row = text.substr(0, end);
             text.remove_prefix(end + 1);
-            const std::vector<std::string_view> fields = split(row);
+            const std::vector<std::string_view> all = split(row);
             std::uint32_t seed = 0;
-            if (fields.size() != summaryColumns || !parseSeed(fields[0], seed) || !columnsHaveTheirTypes(fields))
+            if (!columnsHaveTheirTypes(all, layout.offset) || !parseSeed(all[layout.offset], seed))
                 return name + ", line " + std::to_string(line) + ": not a summary row";
+            const std::vector<std::string_view> fields(all.begin() + static_cast<std::ptrdiff_t>(layout.offset),
+                                                       all.end());
+            const std::uint64_t cell = layout.offset > 0 ? std::stoull(std::string(all[0])) : 0;
             if (!seeds.contains(seed))
                 return name + " has seed " + std::to_string(seed) + ", which the seed list does not hold";
+            if (cell >= ParameterGrid::maxCells)
+                return name + ", line " + std::to_string(line) + ": cell " + std::to_string(cell) +
+                       " is beyond any grid";
+            const std::string_view values =
+                layout.offset > 0 ? row.substr(all[0].size() + 1, all[layout.offset].data() - all[1].data() - 1)
+                                  : std::string_view();
+            const auto known = cellValues.emplace(cell, std::make_pair(values, p)).first;
+            if (known->second.first != values)
+                return name + " has cell " + std::to_string(cell) + " with the values " + std::string(values) + ", " +
+                       parts[known->second.second].name + " with " + std::string(known->second.first) +
+                       ": they are not parts of the same parameter grid";
             if (rows.empty())
             {
                 runTicks = fields[ticksColumn];
@@ -245,32 +329,44 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
                        std::string(fields[imagesColumn]) + ", " + parts[runPart].name + " with images " +
                        std::string(runImages) + " (images of other sizes give other ticks)";
             }
-            rows.push_back({seed, p, row});
+            rows.push_back({cell, seed, p, row});
         }
     }
 
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.seed < b.seed; });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.seed < b.seed;
+    });
+    const bool cells = layout.offset > 0;
+    auto runName = [cells](std::uint64_t cell, std::uint32_t seed) {
+        return (cells ? "cell " + std::to_string(cell) + ", seed " : std::string("seed ")) + std::to_string(seed);
+    };
     for (std::size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].seed == rows[i - 1].seed)
+        if (rows[i].seed == rows[i - 1].seed && rows[i].cell == rows[i - 1].cell)
         {
             const std::string& first = parts[rows[i - 1].part].name;
             const std::string& second = parts[rows[i].part].name;
-            return "seed " + std::to_string(rows[i].seed) +
+            return runName(rows[i].cell, rows[i].seed) +
                    (first == second ? " is twice in " + first : " is in both " + first + " and " + second);
         }
-    // Every row's seed is in the list and none twice: only a shortfall is left.
-    if (rows.size() < seeds.size())
+    // Every row's seed is in the list and none twice: only a shortfall is
+    // left, of every cell up to the last one seen.
+    const std::uint64_t cellCount = rows.empty() ? 1 : rows.back().cell + 1;
+    const std::uint64_t expected = cellCount * seeds.size();
+    if (rows.size() < expected)
     {
         std::uint64_t position = 0;
-        while (position < rows.size() && rows[position].seed == seeds[position])
+        while (position < rows.size() && rows[position].cell == position / seeds.size() &&
+               rows[position].seed == seeds[position % seeds.size()])
             ++position;
-        const std::uint64_t missing = seeds.size() - rows.size();
-        return "seed " + std::to_string(seeds[position]) + " is in no part" +
-               (missing > 1 ? " (" + std::to_string(missing) + " seeds of the list are missing)" : std::string()) +
+        const std::uint64_t missing = expected - rows.size();
+        return runName(position / seeds.size(), seeds[position % seeds.size()]) + " is in no part" +
+               (missing > 1 ? " (" + std::to_string(missing) + (cells ? " runs" : " seeds of the list") +
+                                  " are missing)"
+                            : std::string()) +
                sliceOf(seeds, position, parts, rows);
     }
 
-    std::string result = header + '\n';
+    std::string result = std::string(header) + '\n';
     for (const Row& row : rows)
     {
         result.append(row.text);

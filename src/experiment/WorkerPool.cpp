@@ -70,7 +70,7 @@ WorkerPool::Worker WorkerPool::start(std::uint64_t position, std::uint32_t seed)
 
     // Everything the child needs is made before the fork: after it, only
     // calls that are safe in a forked child until exec.
-    std::vector<std::string> args = arguments(seed);
+    std::vector<std::string> args = arguments(position, seed);
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -205,11 +205,16 @@ void WorkerPool::reap(Worker& worker, int waitStatus, Listener& listener)
 
 void WorkerPool::run(const SeedList& seeds, Listener& listener)
 {
+    run(seeds.size(), [&seeds](std::uint64_t position) { return seeds[position]; }, listener);
+}
+
+void WorkerPool::run(std::uint64_t count, const SeedAt& seedAt, Listener& listener)
+{
     std::vector<Worker> running;
     std::map<std::uint64_t, Result> ready; // ended, waiting for an earlier seed
     std::uint64_t next = 0, delivered = 0;
     Progress progress;
-    progress.total = seeds.size();
+    progress.total = count;
     bool stopping = false, killed = false;
     Clock::time_point killAt;
 
@@ -247,9 +252,9 @@ void WorkerPool::run(const SeedList& seeds, Listener& listener)
                 worker.result.stopped = true; // unless it ends well all the same
             }
         }
-        while (!stopping && running.size() < jobs && next < seeds.size())
+        while (!stopping && running.size() < jobs && next < count)
         {
-            Worker worker = start(next, seeds[next]);
+            Worker worker = start(next, seedAt(next));
             // Out of descriptors or processes while others run: the seed
             // waits for one of them to end instead of failing.
             if (worker.pid < 0 && worker.outOfResources && !running.empty())
@@ -348,7 +353,7 @@ void WorkerPool::run(const SeedList& seeds, Listener& listener)
                 progress.runningLines += worker.lines;
             listener.progress(progress);
         }
-        if (running.empty() && (stopping || next == seeds.size()))
+        if (running.empty() && (stopping || next == count))
             break;
     }
 }

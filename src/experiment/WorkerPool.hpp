@@ -73,9 +73,11 @@ public:
         virtual bool stopRequested() { return false; }
     };
 
-    // The child for a seed runs `program` with `arguments(seed)` (the
-    // program name is added in front).
-    using Arguments = std::function<std::vector<std::string>(std::uint32_t seed)>;
+    // The child for the run at a position of the list runs `program` with
+    // `arguments(position, seed)` (the program name is added in front).
+    using Arguments = std::function<std::vector<std::string>(std::uint64_t position, std::uint32_t seed)>;
+    // The seed of the run at a position.
+    using SeedAt = std::function<std::uint32_t(std::uint64_t position)>;
 
     // A worker writes a line or two of errors; a runaway one is cut here.
     static constexpr std::size_t maxErrors = 65536;
@@ -85,6 +87,8 @@ public:
     // Returns when every seed has been handed back, or after a stop when
     // every started one has.
     void run(const SeedList& seeds, Listener& listener);
+    // The same over `count` runs, the one at a position of seed `seedAt(position)`.
+    void run(std::uint64_t count, const SeedAt& seedAt, Listener& listener);
 
 private:
     struct Worker

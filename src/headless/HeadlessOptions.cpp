@@ -2,6 +2,7 @@
 
 #include "common/ParameterTable.hpp"
 #include "common/SeedInput.hpp"
+#include "headless/ExperimentFile.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -45,6 +46,15 @@ const CLI::Validator count(
     },
     "");
 
+// A cell number: digits only, from 0.
+const CLI::Validator count0(
+    [](std::string& value) {
+        const bool digits = !value.empty() && value.size() <= 9 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : "needs a cell number from 0, got '" + value + "'";
+    },
+    "");
+
 const CLI::Validator wholeNumber(
     [](std::string& value) {
         return seedFromText(value) ? std::string() : "needs a whole number, got '" + value + "'";
@@ -70,8 +80,9 @@ CLI::Validator fileName(bool standardOutput)
 // The options that take a value. The library takes "-1" or "-" after an
 // option for another option, so a value is joined to its option ("--seed=-1")
 // unless it starts with "--": that is a forgotten value, not a file called "--quiet".
-const std::array<const char*, 10> valueOptions = {"--seed",  "--seeds",   "--ticks", "--every",  "--csv",
-                                                  "--plot",  "--summary", "--csv-dir", "--shard", "--jobs"};
+const std::array<const char*, 13> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
+                                                  "--plot",  "--summary", "--csv-dir", "--shard", "--jobs",
+                                                  "--set",   "--vary",    "--compare"};
 
 std::vector<std::string> joinValues(const std::vector<std::string>& args)
 {
@@ -104,6 +115,16 @@ std::string optionWithEmptyValue(const std::vector<std::string>& args)
     return {};
 }
 
+// What follows a subcommand's name in its usage line.
+std::string subcommandForm(const std::string& name)
+{
+    if (name == "merge")
+        return "--seeds LIST [--compare C.csv] OUT.csv PART.csv...";
+    if (name == "run")
+        return "EXPERIMENT.toml";
+    return "SUMMARY.csv [--baseline CELL]";
+}
+
 // The usage lines the library would write as "[OPTIONS] [SUBCOMMAND]".
 class UsageFormatter : public CLI::Formatter
 {
@@ -124,14 +145,18 @@ public:
     std::string make_usage(const CLI::App* app, std::string) const override
     {
         if (app->get_parent() != nullptr)
-            return "Usage: tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" + app->get_description() +
-                   "\n";
+            return "Usage: tessary-headless " + app->get_name() + " " + subcommandForm(app->get_name()) + "\n\n" +
+                   app->get_description() + "\n";
         // One line per form, the others after "or:": help2man makes the
         // manual page's synopsis of exactly these lines.
-        return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] [--quiet]\n"
+        return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] "
+               "[--set NAME=VALUE]... [--quiet]\n"
                "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
-               "[--ticks N] [--every K] [--plot G.svg] [--quiet]\n"
-               "   or: tessary-headless merge --seeds LIST OUT.csv PART.csv...\n\n" +
+               "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--set NAME=VALUE]... "
+               "[--vary NAME=VALUES]... [--quiet]\n"
+               "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
+               "   or: tessary-headless run " + subcommandForm("run") + "\n" +
+               "   or: tessary-headless compare " + subcommandForm("compare") + "\n\n" +
                app->get_description() + "\n";
     }
 };
@@ -146,12 +171,19 @@ struct Fields
     bool quiet = false;
     bool allowMissingImages = false;
     std::vector<std::string> assignments;
+    std::vector<std::string> variations;
+    std::string compare;
+    std::string mergeCompare;
+    std::string experimentFile;
+    std::string comparedSummary, baseline;
 };
 
 struct Parser
 {
     CLI::App app{"Runs seeded worlds for N ticks as fast as the machine allows, without a window.", programName};
     CLI::App* merge = nullptr;
+    CLI::App* runFile = nullptr;
+    CLI::App* compare = nullptr;
     CLI::Option* seed = nullptr;
     CLI::Option* seeds = nullptr;
     CLI::Option* csv = nullptr;
@@ -212,6 +244,20 @@ struct Parser
             ->check(fileName(false))
             ->needs(seeds);
         app.add_flag("--quiet", f.quiet, "no report on standard output");
+        app.add_option("--vary", f.variations,
+                       "with --seeds: run every seed with each value of a parameter, NAME=V1,V2,... or "
+                       "NAME=FIRST:STEP:LAST (repeatable: every combination is a cell, the first --vary changing "
+                       "slowest)")
+            ->type_name("NAME=VALUES")
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->needs(seeds);
+        app.add_option("--compare", f.compare,
+                       "with --seeds: write each cell's outcomes (mean, 95 % interval) and their paired "
+                       "differences from the baseline cell")
+            ->type_name("C.csv")
+            ->check(fileName(false))
+            ->needs(seeds);
         app.add_option("--set", f.assignments,
                        "set a parameter of the colony, NAME=VALUE, for example hunger.interval=120 (repeatable; "
                        "--list-parameters lists them)")
@@ -225,9 +271,28 @@ struct Parser
         merge = app.add_subcommand("merge", "join the summaries of an experiment's slices into the file one "
                                             "machine would have written");
         merge->add_option("--seeds", f.mergeSeeds, "the whole experiment's seed list")->type_name("LIST")->required();
+        merge->add_option("--compare", f.mergeCompare, "also write the merged summary's comparison of its cells")
+            ->type_name("C.csv")
+            ->check(fileName(false));
         merge->add_option("files", f.mergeFiles, "the merged summary, then the slices' summaries")
             ->type_name("OUT.csv PART.csv...")
             ->required();
+
+        runFile = app.add_subcommand("run", "run the experiment a TOML file describes: seeds, ticks, every, jobs, "
+                                            "set, vary and outputs, as the options above would");
+        runFile->add_option("file", f.experimentFile, "the experiment file")->type_name("EXPERIMENT.toml")->required();
+
+        compare = app.add_subcommand("compare", "write to standard output each cell's outcomes in a summary "
+                                                "(mean, standard deviation, 95 % interval) and their differences "
+                                                "from the baseline cell, paired by seed");
+        compare->add_option("summary", f.comparedSummary, "an experiment's summary")
+            ->type_name("SUMMARY.csv")
+            ->required();
+        compare->add_option("--baseline", f.baseline,
+                            "the cell the others are compared with (default: the cell with every parameter at its "
+                            "default, else cell 0)")
+            ->type_name("CELL")
+            ->check(count0);
 
         app.footer("Images are read from res/ under the working directory or, when there is none,\n"
                    "from the installed data folder, ../share/tessary/res beside the program's folder.\n"
@@ -268,6 +333,24 @@ std::string HeadlessOptions::version()
     return std::string(programName) + " " + TESSARY_VERSION;
 }
 
+std::string HeadlessOptions::parseFile(const std::string& path)
+{
+    // Each parameter's value is checked as --vary checks it, so that the
+    // file's line and key can be named.
+    auto check = [](const std::string& name, const std::string& value) {
+        ParameterGrid grid;
+        return grid.vary(name + "=" + value);
+    };
+    std::vector<std::string> args;
+    if (std::string problem = ExperimentFile::read(path, check, args); !problem.empty())
+        return "run: " + problem;
+    HeadlessOptions described;
+    if (std::string problem = described.parse(args); !problem.empty())
+        return "run: " + path + ": " + problem;
+    *this = described;
+    return {};
+}
+
 unsigned HeadlessOptions::onlineCores()
 {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
@@ -293,12 +376,23 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
         return reason;
     }
 
+    if (parser.runFile->parsed())
+        return parseFile(f.experimentFile);
+    if (parser.compare->parsed())
+    {
+        compareOnly = true;
+        comparePath = f.comparedSummary;
+        if (!f.baseline.empty())
+            baseline = std::stoull(f.baseline);
+        return {};
+    }
     if (parser.merge->parsed())
     {
         merge = true;
         if (f.mergeFiles.size() < 2)
             return "merge needs the merged file and at least one part";
         mergeOutput = f.mergeFiles.front();
+        comparePath = f.mergeCompare;
         mergeParts.assign(f.mergeFiles.begin() + 1, f.mergeFiles.end());
         const std::string problem = SeedList::parse(f.mergeSeeds, seeds);
         return problem.empty() ? std::string() : "--seeds: " + problem;
@@ -307,13 +401,14 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
     quiet = f.quiet;
     allowMissingImages = f.allowMissingImages;
     for (const std::string& assignment : f.assignments)
-    {
-        if (std::string problem = ParameterTable::assign(assignment, parameters); !problem.empty())
+        if (std::string problem = grid.set(assignment); !problem.empty())
             return "--set: " + problem;
-        assignments.push_back(assignment);
-    }
-    if (std::string problem = ParameterTable::checkRanges(parameters); !problem.empty())
-        return "--set: " + problem;
+    for (const std::string& variation : f.variations)
+        if (std::string problem = grid.vary(variation); !problem.empty())
+            return "--vary: " + problem;
+    if (std::string problem = grid.check(); !problem.empty())
+        return (grid.varied() ? "--vary: " : "--set: ") + problem;
+    parameters = grid.parameters(0);
     if (!f.ticks.empty())
         ticks = *parseCount(f.ticks);
     if (!f.every.empty())
@@ -337,12 +432,13 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
         return "--seeds: " + problem;
     if (!f.shard.empty())
     {
-        SeedShard shard;
         problem = SeedShard::parse(f.shard, shard);
         if (!problem.empty())
             return "--shard: " + problem;
-        seeds = seeds.slice(shard);
     }
+    if (grid.varied() && !f.plot.empty())
+        return "--plot with --vary: the chart of a sweep is not drawn yet; leave one of them out";
+    comparePath = f.compare;
     jobs = f.jobs.empty() ? onlineCores() : *parseCount(f.jobs);
     summaryPath = f.summary;
     csvDir = f.csvDir;

@@ -2,10 +2,13 @@
 #define ORVIK_HEADLESS_OPTIONS_HPP
 
 #include "common/ColonyParameters.hpp"
+#include "experiment/ParameterGrid.hpp"
+#include "experiment/RunList.hpp"
 #include "experiment/SeedList.hpp"
 #include "experiment/SeedShard.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@ struct HeadlessOptions
     // --list-parameters: the colony's parameters, their defaults and ranges.
     static bool asksForParameterList(const std::vector<std::string>& args);
     static std::string usage();
+    // `run FILE`: the options the experiment file describes.
+    std::string parseFile(const std::string& path);
     // "tessary-headless 0.2.0"
     static std::string version();
     // The cores online, at least 1: the default number of seeds run at a time.
@@ -43,20 +48,27 @@ struct HeadlessOptions
     std::string plotPath; // empty: no chart
     bool quiet = false;
     bool allowMissingImages = false; // run with an image that cannot be loaded
-    // The colony's parameters, defaults unless --set changes them, and the
-    // --set assignments as given (an experiment hands them to its workers).
+    // What --set and --vary ask for, and the parameters of a single run
+    // (the grid's only cell).
+    ParameterGrid grid;
     ColonyParameters parameters;
-    std::vector<std::string> assignments;
 
-    // An experiment: --seeds given; `seeds` is already this machine's slice.
+    // An experiment: --seeds given; `seeds` is the whole list, `shard` this
+    // machine's slice of the runs (see runs()).
     bool experiment = false;
     SeedList seeds;
+    SeedShard shard;
+    RunList runs() const { return RunList(seeds, grid.cells(), shard); }
+    std::string comparePath; // empty: no comparison
     unsigned jobs = 1;
     std::string summaryPath; // empty: no summary
     std::string csvDir;      // empty: no per-seed CSV files
 
     // `merge --seeds LIST OUT PART...`: `seeds` is the whole list.
     bool merge = false;
+    // `compare SUMMARY [--baseline CELL]`: the summary is `comparePath`.
+    bool compareOnly = false;
+    std::optional<std::uint64_t> baseline;
     std::string mergeOutput;
     std::vector<std::string> mergeParts;
 };

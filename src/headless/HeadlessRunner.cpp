@@ -2,6 +2,7 @@
 
 #include "agents/Ant.hpp"
 #include "common/ParameterTable.hpp"
+#include "experiment/CellComparison.hpp"
 #include "experiment/ExperimentRunner.hpp"
 #include "experiment/SummaryMerge.hpp"
 #include "gui/GuiEventManager.hpp"
@@ -120,11 +121,14 @@ std::string clashingOutputs(const HeadlessOptions& options)
         outputs.emplace_back("--plot", options.plotPath);
     if (!options.summaryPath.empty())
         outputs.emplace_back("--summary", options.summaryPath);
+    if (!options.comparePath.empty())
+        outputs.emplace_back("--compare", options.comparePath);
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
             if (sameFile(outputs[i].second, outputs[j].second))
                 return std::string(outputs[i].first) + " '" + outputs[i].second + "' and " + outputs[j].first + " '" +
                        outputs[j].second + "' name the same file";
+    const RunList runs = options.runs();
     if (!options.csvDir.empty())
         for (const auto& output : outputs)
         {
@@ -132,10 +136,23 @@ std::string clashingOutputs(const HeadlessOptions& options)
                 return std::string(output.first) + " '" + output.second + "' is the CSV folder '" + options.csvDir +
                        "'";
             const std::optional<std::uint32_t> seed = perSeedCsv(output.second);
-            const std::filesystem::path parent = std::filesystem::path(output.second).parent_path();
-            if (seed && options.seeds.contains(*seed) && sameFile(parent.empty() ? "." : parent.string(), options.csvDir))
-                return std::string(output.first) + " '" + output.second + "' is seed " + std::to_string(*seed) +
-                       "'s CSV in --csv-dir '" + options.csvDir + "'";
+            std::filesystem::path folder = std::filesystem::path(output.second).parent_path();
+            // In a sweep the CSVs are in the folder's cell-C folders.
+            std::optional<std::uint64_t> cell = 0;
+            if (options.grid.varied())
+            {
+                const std::string name = folder.filename().string();
+                cell = name.rfind("cell-", 0) == 0 && name.size() > 5 && name.size() < 12 &&
+                               name.find_first_not_of("0123456789", 5) == std::string::npos
+                           ? std::optional<std::uint64_t>(std::stoull(name.substr(5)))
+                           : std::nullopt;
+                folder = folder.parent_path();
+            }
+            if (seed && cell && runs.contains(*cell, *seed) &&
+                sameFile(folder.empty() ? "." : folder.string(), options.csvDir))
+                return std::string(output.first) + " '" + output.second + "' is " +
+                       (options.grid.varied() ? "cell " + std::to_string(*cell) + ", " : std::string()) + "seed " +
+                       std::to_string(*seed) + "'s CSV in --csv-dir '" + options.csvDir + "'";
         }
     const char* const images[] = {World::backgroundFile, RandomWorld::rockImageFile, AntHome::imageFile,
                                   AntFoodPile::imageFile,  Ant::imageFile,             Ant::foodImageFile};
@@ -182,7 +199,8 @@ std::string HeadlessRunner::sharesStandardOutput(const HeadlessOptions& options)
     const std::vector<std::pair<const char*, std::string>> files = {
         {"--csv", options.csvToStandardOutput() ? std::string() : options.csvPath},
         {"--plot", options.plotPath},
-        {"--summary", options.summaryPath}};
+        {"--summary", options.summaryPath},
+        {"--compare", options.comparePath}};
     for (const auto& [option, path] : files)
     {
         struct stat file = {};
@@ -223,6 +241,8 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         return usageError(problem, true);
     if (options.merge)
         return mergeSummaries(options);
+    if (options.compareOnly)
+        return compareCells(options);
     if (!ImageFolder::exists())
     {
         // No world can be made without its images.
@@ -249,7 +269,7 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
     if (!clash.empty())
         return usageError(clash, false);
     // Every output is checked before the run; none is touched until it is complete.
-    OutputFile csvFile, plotFile, summaryFile;
+    OutputFile csvFile, plotFile, summaryFile, compareFile;
     std::string reason;
     if (!options.csvPath.empty() && !options.csvToStandardOutput())
         reason = csvFile.open(options.csvPath, "CSV");
@@ -257,6 +277,8 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         reason = plotFile.open(options.plotPath, "plot");
     if (reason.empty() && !options.summaryPath.empty())
         reason = summaryFile.open(options.summaryPath, "summary");
+    if (reason.empty() && !options.comparePath.empty())
+        reason = compareFile.open(options.comparePath, "comparison");
     if (reason.empty() && !options.csvDir.empty())
     {
         std::error_code error;
@@ -275,7 +297,8 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
     {
         if (options.experiment)
             return ExperimentRunner(out, err, errIsTerminal, workerProgram)
-                .run(options, ModelImages::fingerprint(images), summaryFile.isOpen() ? &summaryFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
+                .run(options, ModelImages::fingerprint(images), summaryFile.isOpen() ? &summaryFile : nullptr,
+                     plotFile.isOpen() ? &plotFile : nullptr, compareFile.isOpen() ? &compareFile : nullptr);
         return simulate(options, csvFile.isOpen() ? &csvFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
     }
     catch (const std::bad_alloc&)
@@ -289,6 +312,37 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
         err << programName << ": " << error.what() << std::endl;
         return runFailed;
     }
+}
+
+int HeadlessRunner::compareCells(const HeadlessOptions& options)
+{
+    const std::string& name = options.comparePath;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (!std::filesystem::is_regular_file(status))
+        return usageError("compare: '" + name + "' is " +
+                              (std::filesystem::exists(status) ? "not a regular file" : "missing"),
+                          false);
+    std::ifstream file(name, std::ios::binary);
+    SummaryMerge::Part part{name, {}};
+    // Bounded as merge reads a part: the header first, lines of a summary's length.
+    const std::string refusal = SummaryMerge::read(file, SeedList::largestSeed + 1, part);
+    if (!file.is_open() || file.bad())
+        return usageError("compare: cannot read '" + name + "'", false);
+    if (!refusal.empty())
+        return usageError("compare: " + refusal, false);
+    std::ostringstream table;
+    if (const std::string problem =
+            CellComparison::write(part.text, options.baseline, ExperimentRunner::defaults(), table);
+        !problem.empty())
+        return usageError("compare: " + name + ": " + problem, false);
+    out << table.str() << std::flush;
+    if (!out)
+    {
+        err << programName << ": compare: writing to standard output failed" << std::endl;
+        return runFailed;
+    }
+    return 0;
 }
 
 int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
@@ -334,15 +388,30 @@ int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
     }
     else
     {
-        OutputFile output;
+        OutputFile output, comparison;
         problem = output.open(options.mergeOutput, "merged summary");
+        if (problem.empty() && !options.comparePath.empty())
+            problem = comparison.open(options.comparePath, "comparison");
         if (!problem.empty())
             return usageError(problem, false);
         output.stream() << merged << std::flush;
         if (!output.stream())
             problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
-        if (problem.empty())
-            problem = output.keep(false);
+        if (problem.empty() && comparison.isOpen())
+            if (const std::string refusal =
+                    CellComparison::write(merged, std::nullopt, ExperimentRunner::defaults(), comparison.stream());
+                !refusal.empty())
+                problem = "merge: the comparison: " + refusal;
+        // Both are written before either replaces an earlier file.
+        std::vector<OutputFile*> files = {&output};
+        if (comparison.isOpen())
+            files.push_back(&comparison);
+        for (OutputFile* file : files)
+            if (problem.empty())
+                problem = file->finish(false);
+        for (OutputFile* file : files)
+            if (problem.empty())
+                problem = file->commit(false);
     }
     // The merged file is complete either way; rows that are not `ok` still fail the merge.
     if (problem.empty())

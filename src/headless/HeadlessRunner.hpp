@@ -39,6 +39,7 @@ private:
     int usageError(const std::string& reason, bool pointToHelp);
     int simulate(const HeadlessOptions& options, OutputFile* csvFile, OutputFile* plotFile);
     int mergeSummaries(const HeadlessOptions& options);
+    int compareCells(const HeadlessOptions& options);
     // An output that is the file standard output writes to while something
     // else goes there too: the two would overwrite each other.
     std::string sharesStandardOutput(const HeadlessOptions& options) const;

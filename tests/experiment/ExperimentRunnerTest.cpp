@@ -265,4 +265,75 @@ TEST_F(ExperimentRuns, PartsRunWithOtherImagesDoNotMerge)
     ASSERT_EQ(runProgram(slice + "1/2 --summary B.csv", dir, dir / "err.txt").status, 0);
     EXPECT_EQ(runProgram("merge --seeds 0..3 M.csv A.csv B.csv", dir, dir / "err.txt").status, 0);
 }
+
+// A sweep runs every cell on the same seeds: each run is the single run with
+// its cell's parameters, slices of the runs merge into the one-process file,
+// and the experiment file gives what the command line gives.
+TEST_F(ExperimentRuns, SweepsRunEveryCellOnTheSameSeedsAndShardLikeOneProcess)
+{
+    const std::string sweep = "--seeds 0..2 --ticks 900 --every 300 --quiet --jobs 2 --set hunger.interval=150 "
+                              "--vary pheromone.decay_interval=50,200 --vary ant.speed=3:1:4";
+    const RunResult whole =
+        runProgram(sweep + " --summary S.csv --csv-dir D --compare C.csv", dir, dir / "err.txt");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::vector<std::string> rows = lines(readFile(dir / "S.csv"));
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows[0].rfind("cell,pheromone.decay_interval,hunger.interval,ant.speed,seed,status,", 0), 0u);
+    const char* const cells[] = {"50,150,3", "50,150,4", "200,150,3", "200,150,4"};
+    for (std::uint64_t cell = 0; cell < 4; ++cell)
+        for (std::uint32_t seed = 0; seed < 3; ++seed)
+        {
+            const std::string& row = rows[1 + cell * 3 + seed];
+            EXPECT_EQ(row.rfind(std::to_string(cell) + "," + cells[cell] + "," + std::to_string(seed) + ",ok,", 0), 0u)
+                << row;
+            std::string set;
+            std::istringstream values(cells[cell]);
+            std::string value;
+            const char* const names[] = {"pheromone.decay_interval", "hunger.interval", "ant.speed"};
+            for (const char* name : names)
+            {
+                std::getline(values, value, ',');
+                set += std::string(" --set ") + name + "=" + value;
+            }
+            const RunResult single =
+                runProgram("--seed " + std::to_string(seed) + " --ticks 900 --every 300 --csv -" + set, dir,
+                           dir / "err.txt");
+            ASSERT_EQ(single.status, 0) << single.err;
+            EXPECT_EQ(readFile(dir / "D" / ("cell-" + std::to_string(cell)) / ("seed-" + std::to_string(seed) + ".csv")),
+                      single.out)
+                << cell << ", " << seed;
+        }
+    const std::vector<std::string> comparison = lines(readFile(dir / "C.csv"));
+    ASSERT_EQ(comparison.size(), 1u + 4 * 7);
+    EXPECT_EQ(comparison[1].rfind("0,50,150,3,peak_live,3,,", 0), 0u) << comparison[1];
+
+    for (int slice = 0; slice < 3; ++slice)
+        ASSERT_EQ(runProgram(sweep + " --shard " + std::to_string(slice) + "/3 --summary P" + std::to_string(slice) +
+                                 ".csv",
+                             dir, dir / "err.txt")
+                      .status,
+                  0);
+    const RunResult merged =
+        runProgram("merge --seeds 0..2 --compare MC.csv M.csv P2.csv P0.csv P1.csv", dir, dir / "err.txt");
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(readFile(dir / "M.csv"), readFile(dir / "S.csv"));
+    EXPECT_EQ(readFile(dir / "MC.csv"), readFile(dir / "C.csv"));
+    // A slice missing is named as the slice it is.
+    const RunResult short_ = runProgram("merge --seeds 0..2 M2.csv P0.csv P2.csv", dir, dir / "err.txt");
+    EXPECT_EQ(short_.status, 2);
+    EXPECT_EQ(short_.err, "tessary-headless: merge: cell 0, seed 1 is in no part (4 runs are missing); it belongs "
+                          "to slice 1/3 (--shard 1/3), which no part holds\n");
+
+    std::ofstream(dir / "sweep.toml") << "seeds = \"0..2\"\nticks = 900\nevery = 300\nquiet = true\njobs = 2\n"
+                                         "[set]\nhunger.interval = 150\n"
+                                         "[vary]\npheromone.decay_interval = [50, 200]\nant.speed = \"3:1:4\"\n"
+                                         "[outputs]\nsummary = \"F.csv\"\ncompare = \"FC.csv\"\n";
+    const RunResult fromFile = runProgram("run sweep.toml", dir, dir / "err.txt");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(readFile(dir / "F.csv"), readFile(dir / "S.csv"));
+    EXPECT_EQ(readFile(dir / "FC.csv"), readFile(dir / "C.csv"));
+    const RunResult compared = runProgram("compare S.csv", dir, dir / "err.txt");
+    EXPECT_EQ(compared.status, 0);
+    EXPECT_EQ(compared.out, readFile(dir / "C.csv"));
+}
 #endif

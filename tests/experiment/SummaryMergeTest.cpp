@@ -267,3 +267,46 @@ TEST(SummaryMerge, CountsRowsThatAreNotOkAndNamesTheirParts)
     EXPECT_EQ(SummaryMerge::rowsNotOk(stopped), "2 rows are not ok, in part-0.csv, part-1.csv");
     EXPECT_EQ(SummaryMerge::rowsNotOk(shardFiles(seedList("0..5"), 2)), "");
 }
+
+// Parts of a parameter study merge only when they come from one grid: the
+// same columns, and each cell with the same values in every part.
+TEST(SummaryMerge, PartsOfOneStudyMustComeFromOneGrid)
+{
+    const SeedList seeds = seedList("0..1");
+    const std::string plain = SeedSummary::csvHeader();
+    auto row = [](std::uint64_t cell, const std::string& values, std::uint32_t seed) {
+        SeedSummary summary = SeedSummary::failed(seed, 600, 200, "ok", std::make_pair(1u, 2u), std::nullopt);
+        summary.images = "5eed0000";
+        summary.cell = cell;
+        summary.parameterValues = {values};
+        return summary.csvRow() + "\n";
+    };
+    const std::string header = "cell,hunger.interval," + plain + "\n";
+    const std::string part0 = header + row(0, "100", 0) + row(1, "200", 0);
+    const std::string part1 = header + row(0, "100", 1) + row(1, "200", 1);
+    std::string merged;
+    ASSERT_EQ(SummaryMerge::merge(seeds, {{"b.csv", part1}, {"a.csv", part0}}, merged), "");
+    EXPECT_EQ(merged, header + row(0, "100", 0) + row(0, "100", 1) + row(1, "200", 0) + row(1, "200", 1));
+
+    struct Case
+    {
+        const char* what;
+        std::string other;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"another parameter", "cell,ant.speed," + plain + "\n" + row(0, "3", 1) + row(1, "4", 1),
+         "b.csv's columns differ from a.csv's: they are not parts of the same parameter grid"},
+        {"a plain experiment", plain + "\n", "b.csv's columns differ from a.csv's"},
+        {"a cell with other values", header + row(0, "100", 1) + row(1, "300", 1),
+         "b.csv has cell 1 with the values 300, a.csv with 200: they are not parts of the same parameter grid"},
+        {"a parameter that does not exist", "cell,hunger.intervall," + plain + "\n" + row(0, "100", 1),
+         "b.csv is not an experiment summary"},
+        {"a run twice", header + row(0, "100", 0) + row(1, "200", 1), "cell 0, seed 0 is in both a.csv and b.csv"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string problem = SummaryMerge::merge(seeds, {{"a.csv", part0}, {"b.csv", c.other}}, merged);
+        EXPECT_EQ(problem.rfind(c.message, 0), 0u) << c.what << ": " << problem;
+    }
+}

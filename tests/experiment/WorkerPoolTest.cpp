@@ -65,7 +65,7 @@ public:
 // Workers are small shell scripts: $1 is the seed.
 WorkerPool shellPool(const std::string& script, unsigned jobs)
 {
-    return WorkerPool("/bin/sh", [script](std::uint32_t seed) {
+    return WorkerPool("/bin/sh", [script](std::uint64_t, std::uint32_t seed) {
         return std::vector<std::string>{"-c", script, "worker", std::to_string(seed)};
     }, jobs);
 }
@@ -160,7 +160,7 @@ TEST(WorkerPool, AWorkerThatFailsFailsOnlyItsOwnSeed)
     }
 
     Recorder missing;
-    WorkerPool("/nonexistent/tessary-headless", [](std::uint32_t) { return std::vector<std::string>{}; }, 2)
+    WorkerPool("/nonexistent/tessary-headless", [](std::uint64_t, std::uint32_t) { return std::vector<std::string>{}; }, 2)
         .run(seedList("1,2"), missing);
     ASSERT_EQ(missing.results.size(), 2u);
     EXPECT_EQ(missing.results[0].status(), "exit status 127");
@@ -194,7 +194,7 @@ TEST_F(WorkerPoolFifo, AStopEndsTheRunningWorkersAndKeepsWhatFinished)
 TEST(WorkerPool, WorkersOfTheRunnerGiveEachSeedsOwnCsv)
 {
     Recorder recorder;
-    WorkerPool(TESSARY_HEADLESS_PATH, [](std::uint32_t seed) { return SeedWorker::arguments(seed, 1500, 500); }, 2)
+    WorkerPool(TESSARY_HEADLESS_PATH, [](std::uint64_t, std::uint32_t seed) { return SeedWorker::arguments(seed, 1500, 500); }, 2)
         .run(seedList("0,7,42"), recorder);
     ASSERT_EQ(recorder.seeds(), (std::vector<std::uint32_t>{0, 7, 42}));
     for (const WorkerPool::Result& result : recorder.results)
@@ -212,7 +212,7 @@ TEST(WorkerPool, WorkersOfTheRunnerGiveEachSeedsOwnCsv)
 
     // The hidden mode refuses what it was not made with, like any bad command line.
     Recorder bad;
-    WorkerPool(TESSARY_HEADLESS_PATH, [](std::uint32_t) { return std::vector<std::string>{"--seed-worker", "x"}; }, 1)
+    WorkerPool(TESSARY_HEADLESS_PATH, [](std::uint64_t, std::uint32_t) { return std::vector<std::string>{"--seed-worker", "x"}; }, 1)
         .run(seedList("1"), bad);
     ASSERT_EQ(bad.results.size(), 1u);
     EXPECT_EQ(bad.results[0].status(), "exit status 2");

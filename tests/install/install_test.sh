@@ -104,7 +104,7 @@ deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
 [ "$version" = 0.2.0-1 ] || fail "package version is '$version', expected 0.2.0-1"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsfml-graphics libsfml-window libsfml-system libpocofoundation libstb0 libstdc++6 libc6 fonts-dejavu-core; do
+for library in libsfml-graphics libsfml-window libsfml-system libpocofoundation libstb0 libtomlplusplus3 libstdc++6 libc6 fonts-dejavu-core; do
   grep -q "$library" <<<"$depends" || fail "package does not depend on $library: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "package has no maintainer"

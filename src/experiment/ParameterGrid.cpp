@@ -1,0 +1,181 @@
+#include "experiment/ParameterGrid.hpp"
+
+#include "common/ParameterTable.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace orvik
+{
+namespace
+{
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (true)
+    {
+        const std::size_t end = text.find(separator, begin);
+        parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos)
+            return parts;
+        begin = end + 1;
+    }
+}
+} // namespace
+
+std::string ParameterGrid::set(const std::string& assignment)
+{
+    ColonyParameters ignored;
+    if (std::string problem = ParameterTable::assign(assignment, ignored); !problem.empty())
+        return problem;
+    const std::string name = assignment.substr(0, assignment.find('='));
+    for (const auto& [given, value] : fixed)
+        if (given == name)
+            return name + " is set twice";
+    double value = 0;
+    ParameterTable::parse(name, assignment.substr(name.size() + 1), value);
+    fixed.emplace_back(name, value);
+    return {};
+}
+
+std::string ParameterGrid::vary(const std::string& text)
+{
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return "'" + text + "' is not NAME=V1,V2,... or NAME=FIRST:STEP:LAST";
+    Axis axis{text.substr(0, equals), {}};
+    const std::string list = text.substr(equals + 1);
+    const ParameterTable::Parameter* parameter = ParameterTable::find(axis.name);
+    if (!parameter)
+        return "'" + axis.name + "' is not a parameter; --list-parameters lists them";
+    for (const Axis& other : axes)
+        if (other.name == axis.name)
+            return axis.name + " is varied twice";
+    for (const auto& [given, value] : fixed)
+        if (given == axis.name)
+            return axis.name + " is both set and varied";
+    auto read = [&axis](const std::string& valueText, double& value) {
+        return ParameterTable::parse(axis.name, valueText, value);
+    };
+    const std::vector<std::string> range = split(list, ':');
+    if (range.size() == 3)
+    {
+        double first = 0, step = 0, last = 0;
+        if (std::string problem = read(range[0], first); !problem.empty())
+            return problem;
+        if (std::string problem = read(range[2], last); !problem.empty())
+            return problem;
+        // The step is a difference, not a value: any number above 0 of the parameter's kind.
+        const char* const end = range[1].data() + range[1].size();
+        const auto [stop, error] = std::from_chars(range[1].data(), end, step, std::chars_format::fixed);
+        if (range[1].empty() || error != std::errc() || stop != end || !(step > 0) ||
+            (parameter->whole && step != std::floor(step)))
+            return axis.name + ": the step '" + range[1] + "' is not " +
+                   (parameter->whole ? "a whole number" : "a number") + " above 0";
+        if (last < first)
+            return axis.name + ": '" + list + "' ends below where it starts";
+        const double count = std::floor((last - first) / step + 1e-9) + 1;
+        if (count > maxValues)
+            return axis.name + ": '" + list + "' gives more than " + std::to_string(maxValues) + " values";
+        for (double k = 0; k < count; ++k)
+            axis.values.push_back(first + k * step);
+    }
+    else if (range.size() == 1)
+    {
+        for (const std::string& valueText : split(list, ','))
+        {
+            double value = 0;
+            if (std::string problem = read(valueText, value); !problem.empty())
+                return problem;
+            if (std::find(axis.values.begin(), axis.values.end(), value) != axis.values.end())
+                return axis.name + ": " + valueText + " is listed twice";
+            axis.values.push_back(value);
+        }
+    }
+    else
+        return axis.name + ": '" + list + "' is not V1,V2,... or FIRST:STEP:LAST";
+    axes.push_back(std::move(axis));
+    return {};
+}
+
+std::string ParameterGrid::check() const
+{
+    double total = 1;
+    for (const Axis& axis : axes)
+        total *= static_cast<double>(axis.values.size());
+    if (total > static_cast<double>(maxCells))
+        return "the varied parameters make more than " + std::to_string(maxCells) + " cells";
+    for (std::uint64_t cell = 0; cell < cells(); ++cell)
+        if (std::string problem = ParameterTable::checkRanges(parameters(cell)); !problem.empty())
+            return varied() ? "in cell " + std::to_string(cell) + ", " + problem : problem;
+    return {};
+}
+
+std::uint64_t ParameterGrid::cells() const
+{
+    std::uint64_t total = 1;
+    for (const Axis& axis : axes)
+        total *= axis.values.size();
+    return total;
+}
+
+std::vector<std::size_t> ParameterGrid::choice(std::uint64_t cell) const
+{
+    std::vector<std::size_t> chosen(axes.size());
+    for (std::size_t i = axes.size(); i-- > 0;)
+    {
+        chosen[i] = static_cast<std::size_t>(cell % axes[i].values.size());
+        cell /= axes[i].values.size();
+    }
+    return chosen;
+}
+
+ColonyParameters ParameterGrid::parameters(std::uint64_t cell) const
+{
+    ColonyParameters result;
+    for (const auto& [name, value] : fixed)
+        ParameterTable::find(name)->set(result, value);
+    const std::vector<std::size_t> chosen = choice(cell);
+    for (std::size_t i = 0; i < axes.size(); ++i)
+        ParameterTable::find(axes[i].name)->set(result, axes[i].values[chosen[i]]);
+    return result;
+}
+
+std::vector<std::string> ParameterGrid::assignments(std::uint64_t cell) const
+{
+    const std::vector<std::string> names = columns(), given = values(cell);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        result.push_back(names[i] + "=" + given[i]);
+    return result;
+}
+
+std::vector<std::string> ParameterGrid::columns() const
+{
+    std::vector<std::string> names;
+    for (const ParameterTable::Parameter& parameter : ParameterTable::parameters())
+    {
+        const bool isFixed = std::any_of(fixed.begin(), fixed.end(),
+                                         [&parameter](const auto& entry) { return entry.first == parameter.name; });
+        const bool isVaried = std::any_of(axes.begin(), axes.end(),
+                                          [&parameter](const Axis& axis) { return axis.name == parameter.name; });
+        if (isFixed || isVaried)
+            names.push_back(parameter.name);
+    }
+    return names;
+}
+
+std::vector<std::string> ParameterGrid::values(std::uint64_t cell) const
+{
+    const ColonyParameters chosen = parameters(cell);
+    std::vector<std::string> result;
+    for (const std::string& name : columns())
+    {
+        const ParameterTable::Parameter& parameter = *ParameterTable::find(name);
+        result.push_back(parameter.format(parameter.get(chosen)));
+    }
+    return result;
+}
+} // namespace orvik

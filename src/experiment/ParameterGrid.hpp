@@ -1,0 +1,59 @@
+#ifndef ORVIK_PARAMETER_GRID_HPP
+#define ORVIK_PARAMETER_GRID_HPP
+
+#include "common/ColonyParameters.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvik
+{
+// The parameter settings of an experiment: values fixed for every run
+// (--set) and the values each varied parameter takes (--vary), whose every
+// combination is a cell. Cells are numbered from 0 with the first --vary
+// changing slowest; every cell runs on the same seeds, so differences
+// between cells are paired by seed.
+class ParameterGrid
+{
+public:
+    // Most values one --vary range may give, and most cells in all.
+    static constexpr std::uint64_t maxValues = 10000;
+    static constexpr std::uint64_t maxCells = 100000;
+
+    // Takes NAME=VALUE for every cell; an empty string or one line.
+    std::string set(const std::string& assignment);
+    // Takes NAME=V1,V2,... or NAME=FIRST:STEP:LAST; an empty string or one line.
+    std::string vary(const std::string& text);
+    // After every set() and vary(): each cell's ranges (NAME.min <= NAME.max)
+    // hold, and there are not too many cells.
+    std::string check() const;
+
+    std::uint64_t cells() const;
+    bool varied() const { return !axes.empty(); }
+    // Whether a summary records parameters: any set or varied.
+    bool recorded() const { return !fixed.empty() || !axes.empty(); }
+
+    ColonyParameters parameters(std::uint64_t cell) const;
+    // NAME=VALUE for every parameter set or varied, as a worker takes them.
+    std::vector<std::string> assignments(std::uint64_t cell) const;
+    // The names of the parameters set or varied, in the table's order, and a
+    // cell's values of them, formatted: the summary's columns.
+    std::vector<std::string> columns() const;
+    std::vector<std::string> values(std::uint64_t cell) const;
+
+private:
+    struct Axis
+    {
+        std::string name;
+        std::vector<double> values;
+    };
+    // Which value of each axis a cell takes.
+    std::vector<std::size_t> choice(std::uint64_t cell) const;
+
+    std::vector<std::pair<std::string, double>> fixed; // in the order given
+    std::vector<Axis> axes;
+};
+} // namespace orvik
+
+#endif
