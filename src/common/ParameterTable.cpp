@@ -177,4 +177,13 @@ std::string ParameterTable::listing()
             << std::setw(20) << rangeText(parameter) << std::setw(22) << parameter.unit << parameter.meaning << '\n';
     return out.str();
 }
+
+std::string ParameterTable::markdown()
+{
+    std::string table = "| parameter | default | range | unit | meaning |\n|---|---|---|---|---|\n";
+    for (const Parameter& parameter : parameters())
+        table += std::string("| `") + parameter.name + "` | " + parameter.format(parameter.defaultValue()) + " | " +
+                 rangeText(parameter) + " | " + parameter.unit + " | " + parameter.meaning + " |\n";
+    return table;
+}
 } // namespace orvik

@@ -52,6 +52,8 @@ public:
 
     // The table as --list-parameters prints it: name, default, range, unit, meaning.
     static std::string listing();
+    // The same as a Markdown table, as the README shows it.
+    static std::string markdown();
 };
 } // namespace orvik
 

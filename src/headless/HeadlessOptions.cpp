@@ -377,7 +377,12 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
     }
 
     if (parser.runFile->parsed())
+    {
+        // The file says everything: options beside it would go unheard.
+        if (args.size() != 2 || args.front() != "run")
+            return "run takes the experiment file alone";
         return parseFile(f.experimentFile);
+    }
     if (parser.compare->parsed())
     {
         compareOnly = true;

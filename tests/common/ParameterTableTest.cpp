@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,4 +158,14 @@ TEST(ParameterTable, EachParameterChangesTheRunTheWayItsMeaningSays)
     EXPECT_EQ(fixed.last.ants, 7u);
     EXPECT_EQ(fixed.rocks, 0u);
     EXPECT_EQ(runWith({"world.rocks.min=120", "world.rocks.max=120"}, 0).rocks, 120u);
+}
+
+// The README's table of parameters is the program's own.
+TEST(ParameterTable, TheReadmeShowsTheTable)
+{
+    std::ifstream readme("README.md");
+    ASSERT_TRUE(readme) << "run the tests from the repository root";
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(ParameterTable::markdown()), std::string::npos) << "expected in README.md:\n"
+                                                                         << ParameterTable::markdown();
 }

@@ -87,6 +87,15 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seed", "42", "--plot", "-q"},
         {"--seed", "42", "--plot", missingDir + ".svg"},
         {"--seed", "42", "--plot", dir.string()},
+        // Parameters and studies: refused before any world or worker.
+        {"--seed", "42", "--set", "hunger.interval=0"},
+        {"--seed", "42", "--set", "nope=1"},
+        {"--seed", "42", "--vary", "hunger.interval=100,200"},
+        {"run", (dir / "missing.toml").string()},
+        {"run"},
+        {"compare", (dir / "missing.csv").string()},
+        {"compare", dir.string()},
+        {"compare", csv, "--baseline", "x"},
     };
     // An experiment's mistakes name a summary file instead.
     const std::string summary = (dir / "summary.csv").string();
@@ -129,6 +138,12 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seeds", "0..3", "--csv-dir", dir.string(), "--plot", dir.string()},
         // A folder that takes no file, whatever the permissions say to root.
         {"--seeds", "0..3", "--csv-dir", "/proc"},
+        {"--seeds", "0..1", "--vary", "hunger.interval=100,200", "--plot", svg},
+        {"--seeds", "0..1", "--vary", "hunger.interval=100:0:200"},
+        {"--seeds", "0..1", "--set", "hunger.interval=100", "--vary", "hunger.interval=100,200"},
+        {"--seeds", "0..1", "--vary", "world.rocks.min=10,60"},
+        {"--seeds", "0..3", "--vary", "hunger.interval=1,2", "--csv-dir", dir.string(), "--compare",
+         (dir / "cell-1" / "seed-2.csv").string()},
     };
     for (std::vector<std::string> args : experimentCases)
     {
