@@ -91,6 +91,18 @@ TEST_F(Panel, TheSeedShowsOnTheFirstLineOnceGiven)
     EXPECT_EQ(console.str(), "");
 }
 
+// Parameters that differ from their defaults close the text, two to a line;
+// a run with none shows nothing of them.
+TEST_F(Panel, ChangedParametersShowOnTheLastLines)
+{
+    panel.update(sampleStatus(), history, sf::seconds(1));
+    const std::string plain = panel.text();
+    panel.showParameters({});
+    EXPECT_EQ(panel.text(), plain);
+    panel.showParameters({{"hunger.interval", "120"}, {"ant.speed", "4.5"}, {"hill.spawn_interval", "300"}});
+    EXPECT_EQ(panel.text(), plain + "\nSet: hunger.interval=120, ant.speed=4.5,\n     hill.spawn_interval=300");
+}
+
 TEST_F(Panel, CountsWaitForTheNextRefreshCommandsShowAtOnce)
 {
     ColonyStatus status = sampleStatus();
