@@ -221,7 +221,7 @@ struct Parser
                   ->check(fileName(true));
         plot = app.add_option("--plot", f.plot,
                               "write a chart of live ants, store and pile food at the end; with --seeds the "
-                              "median and the 10-90 % band over the seeds")
+                              "median and the 10-90 % band over the seeds; with --vary, of live ants for each cell")
                    ->type_name("FILE.svg")
                    ->check(fileName(false));
         app.add_option("--shard", f.shard,
@@ -441,8 +441,6 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
         if (!problem.empty())
             return "--shard: " + problem;
     }
-    if (grid.varied() && !f.plot.empty())
-        return "--plot with --vary: the chart of a sweep is not drawn yet; leave one of them out";
     comparePath = f.compare;
     jobs = f.jobs.empty() ? onlineCores() : *parseCount(f.jobs);
     summaryPath = f.summary;

@@ -138,7 +138,7 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seeds", "0..3", "--csv-dir", dir.string(), "--plot", dir.string()},
         // A folder that takes no file, whatever the permissions say to root.
         {"--seeds", "0..3", "--csv-dir", "/proc"},
-        {"--seeds", "0..1", "--vary", "hunger.interval=100,200", "--plot", svg},
+        {"merge", "--seeds", "0..1", "--plot", svg, summary, csv},
         {"--seeds", "0..1", "--vary", "hunger.interval=100:0:200"},
         {"--seeds", "0..1", "--set", "hunger.interval=100", "--vary", "hunger.interval=100,200"},
         {"--seeds", "0..1", "--vary", "world.rocks.min=10,60"},
