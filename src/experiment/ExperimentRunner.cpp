@@ -10,6 +10,7 @@
 #include "experiment/WorkerPool.hpp"
 #include "output/SpreadPlot.hpp"
 #include "output/StopSignals.hpp"
+#include "output/SweepPlot.hpp"
 
 #include <sys/resource.h>
 
@@ -36,7 +37,7 @@ struct SeedStream
 
     SeedReportReader reader;
     std::optional<SeedSummary> figures; // from the first row on
-    SpreadPlot::Run chartRun;
+    SpreadPlot::Run chartRun; // filled only when a chart is drawn
     std::unique_ptr<OutputFile> csv;
 };
 
@@ -46,9 +47,9 @@ class Collector : public WorkerPool::Listener
 {
 public:
     Collector(const HeadlessOptions& options, const RunList& runs, const std::string& images, std::ostream& out,
-              std::ostream& err, SeedProgress& progress, std::ostream* summary, SpreadPlot* plot)
+              std::ostream& err, SeedProgress& progress, std::ostream* summary, SpreadPlot* plot, SweepPlot* sweep)
         : options(options), runs(runs), images(images), out(out), err(err), bar(progress), summary(summary),
-          plot(plot)
+          plot(plot), sweep(sweep)
     {
         summaryText = options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns())
                                               : std::string(SeedSummary::csvHeader());
@@ -126,6 +127,13 @@ public:
             else
                 plot->leaveOut();
         }
+        if (sweep)
+        {
+            if (row.ok())
+                sweep->add(*row.cell, stream.chartRun);
+            else
+                sweep->leaveOut(*row.cell);
+        }
         if (row.ok() && stream.csv)
         {
             if (const std::string written = stream.csv->finish(false); !written.empty() && failure.empty())
@@ -170,7 +178,7 @@ private:
                                                    std::make_pair(made.reader.hillRow(), made.reader.hillColumn()),
                                                    row);
             made.figures->add(row);
-            if (plot)
+            if (plot || sweep)
                 made.chartRun.add(row);
         });
         if (!options.csvDir.empty())
@@ -201,6 +209,7 @@ private:
     SeedProgress& bar;
     std::ostream* summary;
     SpreadPlot* plot;
+    SweepPlot* sweep;
     std::map<std::uint64_t, std::unique_ptr<SeedStream>> streams; // by position in the seed list
 };
 } // namespace
@@ -254,12 +263,22 @@ int ExperimentRunner::run(const HeadlessOptions& options, const std::string& ima
     }
     const RunList runs = options.runs();
     std::ostream* summary = summaryFile ? &summaryFile->stream() : nullptr;
+    // A sweep's chart has a line per cell; an experiment's, its three series.
     std::optional<SpreadPlot> plot;
-    if (plotFile)
+    std::optional<SweepPlot> sweep;
+    if (plotFile && options.grid.varied())
+    {
+        std::vector<std::vector<std::string>> cellValues;
+        for (std::uint64_t cell = 0; cell < options.grid.cells(); ++cell)
+            cellValues.push_back(options.grid.values(cell));
+        sweep.emplace(options.grid.columns(), cellValues);
+    }
+    else if (plotFile)
         plot.emplace();
 
     SeedProgress progress(err, errIsTerminal, runs.size());
-    Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr);
+    Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr,
+                        sweep ? &*sweep : nullptr);
     if (summary)
         *summary << collector.summaryText << std::flush;
     const std::uint32_t ticks = options.ticks, every = options.every;
@@ -283,6 +302,8 @@ int ExperimentRunner::run(const HeadlessOptions& options, const std::string& ima
     const bool partial = signal != 0;
     if (plot)
         plot->write(plotFile->stream());
+    if (sweep)
+        sweep->write(plotFile->stream());
     if (compareFile)
         if (const std::string problem =
                 CellComparison::write(collector.summaryText, std::nullopt, defaults(), compareFile->stream());

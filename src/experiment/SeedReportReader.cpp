@@ -55,7 +55,8 @@ bool isFingerprint(std::string_view text)
 }
 } // namespace
 
-SeedReportReader::SeedReportReader(std::uint32_t runTicks, std::uint32_t runEvery) : ticks(runTicks), every(runEvery)
+SeedReportReader::SeedReportReader(std::uint32_t runTicks, std::uint32_t runEvery, Input what)
+    : ticks(runTicks), every(runEvery), input(what), stage(what == Input::csv ? Stage::header : Stage::hill)
 {
 }
 
@@ -68,7 +69,7 @@ void SeedReportReader::feed(std::string_view bytes)
         const std::size_t take = end == std::string_view::npos ? bytes.size() : end;
         if (pending.size() + take > longestLine)
         {
-            fault = "the report has a line longer than any row";
+            fault = std::string(noun()) + " has a line longer than any row";
             return;
         }
         if (end == std::string_view::npos)
@@ -93,19 +94,29 @@ const std::string& SeedReportReader::finish()
     if (!fault.empty())
         return fault;
     if (!anything)
-        fault = "no report";
+        fault = input == Input::csv ? "the CSV is empty" : "no report";
     else if (stage == Stage::hill)
         fault = "the report stops in its first line";
     else if (stage == Stage::images)
         fault = "the report does not say which images it ran with";
     else if (stage == Stage::header)
-        fault = "the report has no CSV header";
+        fault = noHeader();
     else if (!pending.empty())
-        fault = "the report's last row is cut short";
+        fault = std::string(noun()) + "'s last row is cut short";
     else if (rowCount != SeedWorker::checkpoints(ticks, every))
-        fault = "the report stops after " + std::to_string(rowCount) + " of " +
+        fault = std::string(noun()) + " stops after " + std::to_string(rowCount) + " of " +
                 std::to_string(SeedWorker::checkpoints(ticks, every)) + " checkpoints";
     return fault;
+}
+
+const char* SeedReportReader::noun() const
+{
+    return input == Input::csv ? "the CSV" : "the report";
+}
+
+std::string SeedReportReader::noHeader() const
+{
+    return input == Input::csv ? "the CSV does not start with its header" : "the report has no CSV header";
 }
 
 void SeedReportReader::line(std::string_view text)
@@ -139,7 +150,7 @@ void SeedReportReader::line(std::string_view text)
     case Stage::header:
         if (text != ColonySnapshot::csvHeader())
         {
-            fault = "the report has no CSV header";
+            fault = noHeader();
             return;
         }
         stage = Stage::rows;
@@ -149,13 +160,13 @@ void SeedReportReader::line(std::string_view text)
         ColonySnapshot row;
         if (!parseRow(text, row))
         {
-            fault = "the report has a malformed row '" + std::string(text) + "'";
+            fault = std::string(noun()) + " has a malformed row '" + std::string(text) + "'";
             return;
         }
         const bool past = rowCount == SeedWorker::checkpoints(ticks, every);
         if (row.ticks != expected || past)
         {
-            fault = "the report has a row for tick " + std::to_string(row.ticks) + " where " +
+            fault = std::string(noun()) + " has a row for tick " + std::to_string(row.ticks) + " where " +
                     (past ? std::string("none") : std::to_string(expected)) + " was due";
             return;
         }

@@ -22,7 +22,15 @@ public:
     // No line of a report comes near this many characters.
     static constexpr std::size_t longestLine = 4096;
 
-    SeedReportReader(std::uint32_t ticks, std::uint32_t every);
+    // What is read: a worker's report, or a run's CSV alone as --csv-dir
+    // wrote it (the report without its hill and images lines).
+    enum class Input
+    {
+        report,
+        csv
+    };
+
+    SeedReportReader(std::uint32_t ticks, std::uint32_t every, Input input = Input::report);
 
     // Where the report's CSV (every line after the first two, the header
     // included) goes as its lines arrive; nothing when null.
@@ -50,8 +58,12 @@ public:
 
 private:
     void line(std::string_view text);
+    // How faults name what is read.
+    const char* noun() const;
+    std::string noHeader() const;
 
     std::uint32_t ticks, every;
+    Input input;
     std::ostream* csvOut = nullptr;
     std::function<void(const ColonySnapshot&)> rowCall;
     enum class Stage

@@ -249,6 +249,39 @@ std::string SummaryMerge::rowsNotOk(const std::vector<Part>& parts)
     return std::to_string(notOk) + (notOk == 1 ? " row is" : " rows are") + " not ok, in " + holders;
 }
 
+SummaryMerge::Listing SummaryMerge::list(const std::string& merged)
+{
+    Listing listing;
+    std::string_view text = merged;
+    Layout layout;
+    layoutOf(text.substr(0, text.find('\n')), layout);
+    listing.hasCells = layout.offset > 0;
+    listing.columns = layout.parameters;
+    text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
+    while (!text.empty())
+    {
+        const std::size_t end = text.find('\n');
+        const std::vector<std::string_view> all = split(text.substr(0, end));
+        text.remove_prefix(std::min(text.size(), end + 1));
+        const std::vector<std::string_view> fields(all.begin() + static_cast<std::ptrdiff_t>(layout.offset), all.end());
+        Listing::Run run{0, 0, fields[statusColumn] == "ok"};
+        parseSeed(fields[0], run.seed);
+        if (listing.hasCells)
+            run.cell = std::stoull(std::string(all[0]));
+        // merge() sorts by cell and leaves none out: a cell's first row is the next cell.
+        if (run.cell >= listing.cellValues.size())
+            listing.cellValues.emplace_back(all.begin() + (listing.hasCells ? 1 : 0),
+                                            all.begin() + static_cast<std::ptrdiff_t>(layout.offset));
+        if (listing.runs.empty())
+        {
+            listing.ticks = std::string(fields[ticksColumn]);
+            listing.every = std::string(fields[everyColumn]);
+        }
+        listing.runs.push_back(run);
+    }
+    return listing;
+}
+
 std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& parts, std::string& merged)
 {
     std::vector<Row> rows;

@@ -40,6 +40,25 @@ public:
     // Of parts that merge: how many rows say anything but `ok` and which
     // parts hold them, or an empty string when every row is `ok`.
     static std::string rowsNotOk(const std::vector<Part>& parts);
+
+    // What a chart of the experiment needs of a summary merge() wrote.
+    struct Listing
+    {
+        bool hasCells = false;            // the cell and parameter columns lead
+        std::vector<std::string> columns; // the parameters' names
+        // Each cell's values of them, by cell; one cell without parameters
+        // in a summary without cells.
+        std::vector<std::vector<std::string>> cellValues;
+        std::string ticks, every; // as every row has them
+        struct Run
+        {
+            std::uint64_t cell;
+            std::uint32_t seed;
+            bool ok;
+        };
+        std::vector<Run> runs; // in the summary's order
+    };
+    static Listing list(const std::string& merged);
 };
 } // namespace orvik
 

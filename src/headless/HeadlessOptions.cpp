@@ -119,7 +119,7 @@ std::string optionWithEmptyValue(const std::vector<std::string>& args)
 std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
-        return "--seeds LIST [--compare C.csv] OUT.csv PART.csv...";
+        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] OUT.csv PART.csv...";
     if (name == "run")
         return "EXPERIMENT.toml";
     return "SUMMARY.csv [--baseline CELL]";
@@ -174,6 +174,7 @@ struct Fields
     std::vector<std::string> variations;
     std::string compare;
     std::string mergeCompare;
+    std::string mergePlot, mergeCsvDir;
     std::string experimentFile;
     std::string comparedSummary, baseline;
 };
@@ -221,7 +222,7 @@ struct Parser
                   ->check(fileName(true));
         plot = app.add_option("--plot", f.plot,
                               "write a chart of live ants, store and pile food at the end; with --seeds the "
-                              "median and the 10-90 % band over the seeds")
+                              "median and the 10-90 % band over the seeds; with --vary, of live ants for each cell")
                    ->type_name("FILE.svg")
                    ->check(fileName(false));
         app.add_option("--shard", f.shard,
@@ -273,6 +274,15 @@ struct Parser
         merge->add_option("--seeds", f.mergeSeeds, "the whole experiment's seed list")->type_name("LIST")->required();
         merge->add_option("--compare", f.mergeCompare, "also write the merged summary's comparison of its cells")
             ->type_name("C.csv")
+            ->check(fileName(false));
+        merge->add_option("--plot", f.mergePlot,
+                          "also draw the chart one process would have drawn, from the runs' CSVs in --csv-dir")
+            ->type_name("G.svg")
+            ->check(fileName(false));
+        merge->add_option("--csv-dir", f.mergeCsvDir,
+                          "with --plot: the folder the slices' --csv-dir wrote to, shared or copied together "
+                          "(D/seed-S.csv, or D/cell-C/seed-S.csv in a sweep)")
+            ->type_name("D")
             ->check(fileName(false));
         merge->add_option("files", f.mergeFiles, "the merged summary, then the slices' summaries")
             ->type_name("OUT.csv PART.csv...")
@@ -398,7 +408,14 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
             return "merge needs the merged file and at least one part";
         mergeOutput = f.mergeFiles.front();
         comparePath = f.mergeCompare;
+        plotPath = f.mergePlot;
+        csvDir = f.mergeCsvDir;
         mergeParts.assign(f.mergeFiles.begin() + 1, f.mergeFiles.end());
+        // A summary holds no rows over time: the chart is drawn from the runs' CSVs.
+        if (!plotPath.empty() && csvDir.empty())
+            return "merge --plot needs --csv-dir D, the folder the parts' runs wrote their CSVs to";
+        if (plotPath.empty() && !csvDir.empty())
+            return "merge --csv-dir is read for --plot alone; add --plot G.svg or leave it out";
         const std::string problem = SeedList::parse(f.mergeSeeds, seeds);
         return problem.empty() ? std::string() : "--seeds: " + problem;
     }
@@ -441,8 +458,6 @@ std::string HeadlessOptions::parse(const std::vector<std::string>& args)
         if (!problem.empty())
             return "--shard: " + problem;
     }
-    if (grid.varied() && !f.plot.empty())
-        return "--plot with --vary: the chart of a sweep is not drawn yet; leave one of them out";
     comparePath = f.compare;
     jobs = f.jobs.empty() ? onlineCores() : *parseCount(f.jobs);
     summaryPath = f.summary;

@@ -64,7 +64,8 @@ struct HeadlessOptions
     std::string summaryPath; // empty: no summary
     std::string csvDir;      // empty: no per-seed CSV files
 
-    // `merge --seeds LIST OUT PART...`: `seeds` is the whole list.
+    // `merge --seeds LIST OUT PART...`: `seeds` is the whole list; with
+    // --plot, `plotPath` and `csvDir` name the chart and the runs' CSVs.
     bool merge = false;
     // `compare SUMMARY [--baseline CELL]`: the summary is `comparePath`.
     bool compareOnly = false;

@@ -4,6 +4,7 @@
 #include "common/ParameterTable.hpp"
 #include "experiment/CellComparison.hpp"
 #include "experiment/ExperimentRunner.hpp"
+#include "experiment/MergedChart.hpp"
 #include "experiment/SummaryMerge.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "output/Console.hpp"
@@ -163,6 +164,29 @@ std::string clashingOutputs(const HeadlessOptions& options)
     return {};
 }
 
+// A merge's chart that would replace the merged file, the comparison, a
+// part or a run's CSV it is drawn from.
+std::string mergedChartClash(const HeadlessOptions& options)
+{
+    const std::string& plot = options.plotPath;
+    if (plot.empty())
+        return {};
+    if (options.mergeOutput != "-" && sameFile(plot, options.mergeOutput))
+        return "--plot '" + plot + "' is also the merged file";
+    if (!options.comparePath.empty() && sameFile(plot, options.comparePath))
+        return "--plot '" + plot + "' and --compare '" + options.comparePath + "' name the same file";
+    for (const std::string& part : options.mergeParts)
+        if (sameFile(plot, part))
+            return "--plot '" + plot + "' is also the part '" + part + "'";
+    std::filesystem::path folder = std::filesystem::path(plot).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const bool inCellFolder = folder.filename().string().rfind("cell-", 0) == 0;
+    if (perSeedCsv(plot) && (sameFile(folder.string(), options.csvDir) ||
+                             (inCellFolder && sameFile(folder.parent_path().string(), options.csvDir))))
+        return "--plot '" + plot + "' is a run's CSV in --csv-dir '" + options.csvDir + "'";
+    return {};
+}
 } // namespace
 
 HeadlessRunner::HeadlessRunner(std::ostream& output, std::ostream& errors, bool terminal, int descriptor)
@@ -347,6 +371,8 @@ int HeadlessRunner::compareCells(const HeadlessOptions& options)
 
 int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
 {
+    if (const std::string clash = mergedChartClash(options); !clash.empty())
+        return usageError("merge: " + clash, false);
     std::vector<SummaryMerge::Part> parts;
     for (std::size_t i = 0; i < options.mergeParts.size(); ++i)
     {
@@ -378,41 +404,52 @@ int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
     const std::string refusal = SummaryMerge::merge(options.seeds, parts, merged);
     if (!refusal.empty())
         return usageError("merge: " + refusal, false);
+    const bool toStandardOutput = options.mergeOutput == "-";
+    OutputFile output, comparison, chart;
     std::string problem;
-    if (options.mergeOutput == "-")
+    if (!toStandardOutput)
+        problem = output.open(options.mergeOutput, "merged summary");
+    if (problem.empty() && !options.comparePath.empty())
+        problem = comparison.open(options.comparePath, "comparison");
+    if (problem.empty() && !options.plotPath.empty())
+        problem = chart.open(options.plotPath, "plot");
+    if (!problem.empty())
+        return usageError(problem, false);
+    // Drawn before anything is written: a run's CSV missing or cut short is
+    // refused as a bad part is.
+    if (chart.isOpen())
+        if (const std::string missing = MergedChart::write(merged, options.csvDir, chart.stream()); !missing.empty())
+            return usageError("merge: " + missing, false);
+    if (output.isOpen())
     {
-        // As with --csv -: the merged summary alone goes to standard output.
+        output.stream() << merged << std::flush;
+        if (!output.stream())
+            problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
+    }
+    if (problem.empty() && comparison.isOpen())
+        if (const std::string unfit =
+                CellComparison::write(merged, std::nullopt, ExperimentRunner::defaults(), comparison.stream());
+            !unfit.empty())
+            problem = "merge: the comparison: " + unfit;
+    // Every file is written before any replaces an earlier one: the chart,
+    // the comparison, the merged summary last (or to standard output, as
+    // with --csv -: the merged summary alone goes there).
+    std::vector<OutputFile*> files;
+    for (OutputFile* file : {&chart, &comparison, &output})
+        if (file->isOpen())
+            files.push_back(file);
+    for (OutputFile* file : files)
+        if (problem.empty())
+            problem = file->finish(false);
+    if (problem.empty() && toStandardOutput)
+    {
         out << merged << std::flush;
         if (!out)
             problem = "writing the merged summary to standard output failed";
     }
-    else
-    {
-        OutputFile output, comparison;
-        problem = output.open(options.mergeOutput, "merged summary");
-        if (problem.empty() && !options.comparePath.empty())
-            problem = comparison.open(options.comparePath, "comparison");
-        if (!problem.empty())
-            return usageError(problem, false);
-        output.stream() << merged << std::flush;
-        if (!output.stream())
-            problem = "writing the merged summary to '" + options.mergeOutput + "' failed";
-        if (problem.empty() && comparison.isOpen())
-            if (const std::string refusal =
-                    CellComparison::write(merged, std::nullopt, ExperimentRunner::defaults(), comparison.stream());
-                !refusal.empty())
-                problem = "merge: the comparison: " + refusal;
-        // Both are written before either replaces an earlier file.
-        std::vector<OutputFile*> files = {&output};
-        if (comparison.isOpen())
-            files.push_back(&comparison);
-        for (OutputFile* file : files)
-            if (problem.empty())
-                problem = file->finish(false);
-        for (OutputFile* file : files)
-            if (problem.empty())
-                problem = file->commit(false);
-    }
+    for (OutputFile* file : files)
+        if (problem.empty())
+            problem = file->commit(false);
     // The merged file is complete either way; rows that are not `ok` still fail the merge.
     if (problem.empty())
         if (const std::string notOk = SummaryMerge::rowsNotOk(parts); !notOk.empty())

@@ -9,8 +9,9 @@ namespace orvik
 const ChartFrame::Series ChartFrame::series[3] = {
     {"live ants", "#1f77b4"}, {"store", "#2ca02c"}, {"pile food", "#d62728"}};
 
-ChartFrame::ChartFrame(std::uint64_t ticks, std::uint64_t maxValue)
-    : maxTicks(std::max<std::uint64_t>(ticks, 1)), xStep(niceStep(maxTicks, 8)),
+ChartFrame::ChartFrame(std::uint64_t ticks, std::uint64_t maxValue, int picture)
+    : maxTicks(std::max<std::uint64_t>(ticks, 1)), pictureWidth(std::max(picture, width)),
+      xStep(niceStep(maxTicks, 8)),
       yStep(niceStep(std::max<std::uint64_t>(maxValue, 1), 6)),
       // The value axis ends on a whole step so its top line is labelled.
       yMax((std::max<std::uint64_t>(maxValue, 1) + yStep - 1) / yStep * yStep)
@@ -51,10 +52,10 @@ std::uint64_t ChartFrame::niceStep(std::uint64_t maximum, unsigned targetSteps)
 void ChartFrame::writeStart(std::ostream& out, const std::string& title) const
 {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << pictureWidth << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << pictureWidth << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-        << "<text x=\"" << width / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << title
+        << "<text x=\"" << pictureWidth / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << title
         << "</text>\n";
 
     // Grid lines and tick labels.

@@ -9,7 +9,8 @@ namespace orvik
 {
 // The frame the runner's SVG charts share, so a single run's chart and an
 // experiment's read alike: a title, counts against ticks with round axis
-// steps, grid lines and axis titles, room on the right for a legend.
+// steps, grid lines and axis titles, room on the right for a legend. A chart
+// whose legend needs more room widens the picture; the plot keeps its place.
 class ChartFrame
 {
 public:
@@ -29,8 +30,9 @@ public:
     // Live ants, store and pile food, in that order in both charts.
     static const Series series[3];
 
-    // The axes reach `maxTicks` and at least `maxValue`, both at least 1.
-    ChartFrame(std::uint64_t maxTicks, std::uint64_t maxValue);
+    // The axes reach `maxTicks` and at least `maxValue`, both at least 1;
+    // the picture is `pictureWidth` wide, at least `width`.
+    ChartFrame(std::uint64_t maxTicks, std::uint64_t maxValue, int pictureWidth = width);
 
     double x(std::uint64_t ticks) const;
     double y(double value) const;
@@ -52,6 +54,7 @@ public:
 
 private:
     std::uint64_t maxTicks;
+    int pictureWidth;
     std::uint64_t xStep;
     std::uint64_t yStep;
     std::uint64_t yMax;

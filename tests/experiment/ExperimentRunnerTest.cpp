@@ -336,4 +336,104 @@ TEST_F(ExperimentRuns, SweepsRunEveryCellOnTheSameSeedsAndShardLikeOneProcess)
     EXPECT_EQ(compared.status, 0);
     EXPECT_EQ(compared.out, readFile(dir / "C.csv"));
 }
+
+// The chart of an experiment run in slices is drawn at the merge from the
+// runs' CSVs: byte for byte the chart one process draws, for a sweep and for
+// a plain experiment. A run's CSV missing or not its complete run is refused
+// before any file is replaced; a run that is not `ok` is left out, as one
+// process leaves it out.
+TEST_F(ExperimentRuns, MergedChartsAreTheOneProcessCharts)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string sweep = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 2 "
+                              "--vary pheromone.decay_interval=50,200";
+    const RunResult whole = runProgram(sweep + " --csv-dir D --summary S.csv --plot G.svg", dir, err);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    // The slices write their CSVs elsewhere, so the merge reads theirs.
+    for (int slice = 0; slice < 3; ++slice)
+        ASSERT_EQ(runProgram(sweep + " --shard " + std::to_string(slice) + "/3 --csv-dir E --summary P" +
+                                 std::to_string(slice) + ".csv",
+                             dir, err)
+                      .status,
+                  0);
+    const std::string mergeSweep = "merge --seeds 0..2 --plot M.svg --csv-dir E M.csv P2.csv P0.csv P1.csv";
+    const RunResult merged = runProgram(mergeSweep, dir, err);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    const std::string chart = readFile(dir / "G.svg");
+    EXPECT_EQ(readFile(dir / "M.svg"), chart);
+    EXPECT_EQ(readFile(dir / "M.csv"), readFile(dir / "S.csv"));
+    EXPECT_NE(chart.find(">Tessary colonies, 3 seeds \u00d7 2 cells<"), std::string::npos);
+    EXPECT_NE(chart.find(">pheromone.decay_interval=200<"), std::string::npos);
+
+    const std::string plain = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 2";
+    ASSERT_EQ(runProgram(plain + " --csv-dir F --summary T.csv --plot H.svg", dir, err).status, 0);
+    const RunResult mergedPlain = runProgram("merge --seeds 0..2 --plot N.svg --csv-dir F N.csv T.csv", dir, err);
+    ASSERT_EQ(mergedPlain.status, 0) << mergedPlain.err;
+    EXPECT_EQ(readFile(dir / "N.svg"), readFile(dir / "H.svg"));
+
+    const fs::path csv = dir / "E" / "cell-1" / "seed-2.csv";
+    const std::string rows = readFile(csv);
+    struct Case
+    {
+        const char* what;
+        std::string content; // of cell 1, seed 2's CSV; none when empty
+        std::string err;
+    };
+    const std::string named = "tessary-headless: merge: cell 1, seed 2's CSV 'E/cell-1/seed-2.csv'";
+    const Case refused[] = {
+        {"missing", "", named + " is missing\n"},
+        {"cut short", rows.substr(0, rows.find('\n', rows.find('\n') + 1) + 1),
+         named + ": the CSV stops after 1 of 3 checkpoints\n"},
+        {"a row too many", readFile(dir / "F" / "seed-2.csv") + rows.substr(rows.rfind('\n', rows.size() - 2) + 1),
+         named + ": the CSV has a row for tick 600 where none was due\n"},
+    };
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(csv);
+        if (!c.content.empty())
+            std::ofstream(csv) << c.content;
+        for (const char* file : {"M.svg", "M.csv"})
+            std::ofstream(dir / file) << "earlier\n";
+        const std::vector<std::string> before = filesIn(dir);
+        const RunResult run = runProgram(mergeSweep, dir, err);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(readFile(dir / "M.svg"), "earlier\n");
+        EXPECT_EQ(readFile(dir / "M.csv"), "earlier\n");
+        EXPECT_EQ(filesIn(dir), before);
+    }
+
+    // A chart that would replace a part or a CSV it is drawn from.
+    const std::string runCsv = rows;
+    std::ofstream(csv) << runCsv;
+    const std::pair<std::string, std::string> clashes[] = {
+        {"E/cell-1/seed-2.csv", "is a run's CSV in --csv-dir 'E'"},
+        {"./E/cell-0/../cell-1/seed-2.csv", "is a run's CSV in --csv-dir 'E'"},
+        {"P0.csv", "is also the part 'P0.csv'"},
+    };
+    for (const auto& [plot, says] : clashes)
+    {
+        const RunResult run = runProgram(
+            "merge --seeds 0..2 --plot " + plot + " --csv-dir E M.csv P2.csv P0.csv P1.csv", dir, err);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tessary-headless: merge: --plot '" + plot + "' " + says + "\n");
+    }
+    EXPECT_EQ(readFile(csv), runCsv);
+
+    // The run is not `ok`: its CSV is not read, the run not drawn.
+    fs::remove(csv);
+    std::string part = readFile(dir / "P2.csv");
+    const std::size_t row = part.find("\n1,200,2,ok,");
+    ASSERT_NE(row, std::string::npos) << part;
+    part.replace(row + 9, 2, "stopped");
+    std::ofstream(dir / "P2.csv") << part;
+    const RunResult notOk = runProgram(mergeSweep, dir, err);
+    EXPECT_EQ(notOk.status, 1);
+    EXPECT_EQ(notOk.err, "tessary-headless: merge: 1 row is not ok, in P2.csv\n");
+    const std::string partial = readFile(dir / "M.svg");
+    EXPECT_NE(partial.find(">Tessary colonies, 3 seeds \u00d7 2 cells (1 run incomplete, not drawn)<"),
+              std::string::npos);
+    EXPECT_EQ(partial.find(">pheromone.decay_interval=200 (none drawn)<"), std::string::npos);
+}
 #endif

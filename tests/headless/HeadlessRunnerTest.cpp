@@ -138,7 +138,8 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {"--seeds", "0..3", "--csv-dir", dir.string(), "--plot", dir.string()},
         // A folder that takes no file, whatever the permissions say to root.
         {"--seeds", "0..3", "--csv-dir", "/proc"},
-        {"--seeds", "0..1", "--vary", "hunger.interval=100,200", "--plot", svg},
+        {"merge", "--seeds", "0..1", "--plot", svg, summary, csv},
+        {"merge", "--seeds", "0..1", "--csv-dir", dir.string(), summary, csv},
         {"--seeds", "0..1", "--vary", "hunger.interval=100:0:200"},
         {"--seeds", "0..1", "--set", "hunger.interval=100", "--vary", "hunger.interval=100,200"},
         {"--seeds", "0..1", "--vary", "world.rocks.min=10,60"},
@@ -725,8 +726,11 @@ TEST_F(HeadlessRunnerFiles, DanglingLinksAreFollowedAndMergeWritesToStandardOutp
     const std::string summary = std::string(SeedSummary::csvHeader()) + "\n" +
                                 asWritten(SeedSummary::of(0, 600, 200, 1, 2, {start, start})) + "\n";
     std::ofstream(dir / "part.csv") << summary;
-    const RunResult merged = runInProcess({"merge", "--seeds", "0", "-", (dir / "part.csv").string()});
+    const RunResult merged = runInProcess(
+        {"merge", "--seeds", "0", "--compare", (dir / "C.csv").string(), "-", (dir / "part.csv").string()});
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, summary);
     EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+    // The comparison is written all the same.
+    EXPECT_EQ(readFile(dir / "C.csv").rfind("cell,outcome,seeds,", 0), 0u) << readFile(dir / "C.csv");
 }

@@ -1,0 +1,102 @@
+#include "experiment/MergedChart.hpp"
+
+#include "experiment/ExperimentRunner.hpp"
+#include "experiment/SeedReportReader.hpp"
+#include "experiment/SummaryMerge.hpp"
+#include "output/SpreadPlot.hpp"
+#include "output/SweepPlot.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+namespace orvik
+{
+namespace
+{
+std::optional<std::uint32_t> runCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    const std::uint64_t value = std::stoull(text);
+    if (value == 0 || value > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+// Reads one run's CSV into `run`: an empty string, or what is wrong, to follow the file's name.
+std::string readRun(const std::string& path, std::uint32_t ticks, std::uint32_t every, SpreadPlot::Run& run)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return " is missing";
+    // A pipe or a device could hold the merge up forever.
+    if (!std::filesystem::is_regular_file(status))
+        return " is not a regular file";
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::string(": ") + std::strerror(errno);
+    SeedReportReader reader(ticks, every, SeedReportReader::Input::csv);
+    reader.onRow([&run](const ColonySnapshot& row) { run.add(row); });
+    // The reader stops at its first fault, so a file of any size is read no further.
+    std::array<char, 1 << 16> buffer;
+    while (reader.problem().empty() && file)
+    {
+        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(file.gcount())));
+    }
+    if (file.bad())
+        return ": reading failed";
+    const std::string& problem = reader.finish();
+    return problem.empty() ? std::string() : ": " + problem;
+}
+} // namespace
+
+std::string MergedChart::write(const std::string& merged, const std::string& csvDir, std::ostream& out)
+{
+    const SummaryMerge::Listing listing = SummaryMerge::list(merged);
+    const std::optional<std::uint32_t> ticks = runCount(listing.ticks), every = runCount(listing.every);
+    if (!ticks || !every)
+        return "the summary's runs of " + listing.ticks + " ticks every " + listing.every + " are no run's";
+    std::error_code error;
+    const bool sweep =
+        listing.cellValues.size() > 1 ||
+        (listing.hasCells && std::filesystem::is_directory(std::filesystem::path(csvDir) / "cell-0", error));
+    std::optional<SpreadPlot> plot;
+    std::optional<SweepPlot> sweepPlot;
+    if (sweep)
+        sweepPlot.emplace(listing.columns, listing.cellValues);
+    else
+        plot.emplace();
+    for (const SummaryMerge::Listing::Run& listed : listing.runs)
+    {
+        if (!listed.ok)
+        {
+            if (sweep)
+                sweepPlot->leaveOut(listed.cell);
+            else
+                plot->leaveOut();
+            continue;
+        }
+        const std::string path = ExperimentRunner::csvPath(csvDir, sweep, listed.cell, listed.seed);
+        SpreadPlot::Run run;
+        if (const std::string problem = readRun(path, *ticks, *every, run); !problem.empty())
+            return (sweep ? "cell " + std::to_string(listed.cell) + ", seed " : std::string("seed ")) +
+                   std::to_string(listed.seed) + "'s CSV '" + path + "'" + problem;
+        if (sweep)
+            sweepPlot->add(listed.cell, run);
+        else
+            plot->add(run);
+    }
+    if (sweep)
+        sweepPlot->write(out);
+    else
+        plot->write(out);
+    return {};
+}
+} // namespace orvik

@@ -1,0 +1,29 @@
+#ifndef ORVIK_MERGED_CHART_HPP
+#define ORVIK_MERGED_CHART_HPP
+
+#include <ostream>
+#include <string>
+
+namespace orvik
+{
+// The chart of an experiment run in slices, drawn at the merge exactly as
+// one process would have drawn it. A summary holds no rows over time, so
+// each `ok` run's rows are read back from the CSV its --csv-dir wrote; runs
+// that are not `ok` are counted as not drawn, as one process counts them.
+//
+// A summary with more than one cell is a sweep, its CSVs in cell-C folders.
+// One cell with parameter columns is either an experiment with --set (CSVs
+// in the folder itself) or a sweep of a single value: the folder's cell-0
+// tells which, as only a sweep makes one.
+class MergedChart
+{
+public:
+    // Reads the runs' CSVs under `csvDir` for `merged` (a summary merge
+    // wrote) and then writes the chart to `out`. Returns an empty string, or
+    // one line naming the run whose CSV is missing or not its complete run,
+    // having written nothing.
+    static std::string write(const std::string& merged, const std::string& csvDir, std::ostream& out);
+};
+} // namespace orvik
+
+#endif
