@@ -22,10 +22,11 @@ struct Piece
 
 const sf::Color routeColour(0, 255, 178, 255);
 
-sf::Image render(const std::vector<Piece>& pieces, bool batched)
+// Every picture is drawn on the one texture the test made: a graphics
+// context made and dropped for each picture opens and closes the display
+// connection each time, which a loaded virtual screen has refused now and then.
+sf::Image render(sf::RenderTexture& texture, const std::vector<Piece>& pieces, bool batched)
 {
-    sf::RenderTexture texture;
-    EXPECT_TRUE(texture.create(64, 64));
     texture.clear(sf::Color(211, 211, 211, 255));
     FrameBatch batch;
     if (batched)
@@ -84,10 +85,12 @@ TEST(FrameBatchLines, RememberedLinesLeaveThePictureAsDrawingEveryLine)
         {"the same line placed anew", {{a, b, here}, {a, b, lower}}},
         {"the first placement again", {{a, b, here}, {b, c, lower}, {a, b, here}}},
     };
+    sf::RenderTexture texture;
+    ASSERT_TRUE(texture.create(64, 64));
     for (const Case& c : cases)
     {
-        const sf::Image batched = render(c.pieces, true);
-        const sf::Image single = render(c.pieces, false);
+        const sf::Image batched = render(texture, c.pieces, true);
+        const sf::Image single = render(texture, c.pieces, false);
         ASSERT_GT(routePixels(single), 30u) << c.name;
         std::size_t differing = 0;
         for (unsigned y = 0; y < 64; ++y)
