@@ -27,15 +27,16 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 std::string ParameterGrid::set(const std::string& assignment)
 {
-    ColonyParameters ignored;
-    if (std::string problem = ParameterTable::assign(assignment, ignored); !problem.empty())
-        return problem;
-    const std::string name = assignment.substr(0, assignment.find('='));
-    for (const auto& [given, value] : fixed)
-        if (given == name)
-            return name + " is set twice";
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string::npos)
+        return "'" + assignment + "' is not NAME=VALUE";
+    const std::string name = assignment.substr(0, equals);
     double value = 0;
-    ParameterTable::parse(name, assignment.substr(name.size() + 1), value);
+    if (std::string problem = ParameterTable::parse(name, assignment.substr(equals + 1), value); !problem.empty())
+        return problem;
+    for (const auto& entry : fixed)
+        if (entry.first == name)
+            return name + " is set twice";
     fixed.emplace_back(name, value);
     return {};
 }

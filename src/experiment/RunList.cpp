@@ -32,13 +32,6 @@ bool RunList::contains(std::uint64_t cell, std::uint32_t seed) const
 {
     if (cell >= cellCount || !allSeeds.contains(seed))
         return false;
-    // The seed's position in the ascending list.
-    std::uint64_t low = 0, high = allSeeds.size();
-    while (high - low > 1)
-    {
-        const std::uint64_t middle = low + (high - low) / 2;
-        (allSeeds[middle] <= seed ? low : high) = middle;
-    }
-    return (cell * allSeeds.size() + low) % shard.count == shard.index;
+    return (cell * allSeeds.size() + allSeeds.positionOf(seed)) % shard.count == shard.index;
 }
 } // namespace orvik

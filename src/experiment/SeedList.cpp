@@ -136,4 +136,16 @@ bool SeedList::contains(std::uint32_t seed) const
     const std::uint64_t position = startOf[range] + (seed - ranges[range].first);
     return position >= offset && (position - offset) % stride == 0;
 }
+
+std::uint64_t SeedList::positionOf(std::uint32_t seed) const
+{
+    // Ascending: the last position whose seed is at most `seed`.
+    std::uint64_t low = 0, high = size();
+    while (high - low > 1)
+    {
+        const std::uint64_t middle = low + (high - low) / 2;
+        ((*this)[middle] <= seed ? low : high) = middle;
+    }
+    return low;
+}
 } // namespace orvik

@@ -34,6 +34,8 @@ public:
     // The seed at a position, 0 <= position < size().
     std::uint32_t operator[](std::uint64_t position) const;
     bool contains(std::uint32_t seed) const;
+    // The position of a seed the list holds (see contains()).
+    std::uint64_t positionOf(std::uint32_t seed) const;
 
 private:
     struct Range

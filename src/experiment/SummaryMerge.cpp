@@ -134,18 +134,6 @@ bool parseSeed(std::string_view text, std::uint32_t& seed)
     seed = static_cast<std::uint32_t>(value);
     return true;
 }
-// The position of `seed` in the list, which holds it.
-std::uint64_t positionOf(const SeedList& seeds, std::uint32_t seed)
-{
-    std::uint64_t low = 0, high = seeds.size();
-    while (high - low > 1)
-    {
-        const std::uint64_t middle = low + (high - low) / 2;
-        (seeds[middle] <= seed ? low : high) = middle;
-    }
-    return low;
-}
-
 // When the parts are interleaved slices of the list (--shard I/N), the
 // slice of the seed at `position`, with the part that holds that slice, if
 // one does: "; it belongs to slice 1/3 (--shard 1/3), which no part holds".
@@ -156,7 +144,7 @@ std::string sliceOf(const SeedList& seeds, std::uint64_t position, const std::ve
     std::vector<std::uint64_t> positions;
     positions.reserve(rows.size());
     for (const Row& row : rows)
-        positions.push_back(row.cell * seeds.size() + positionOf(seeds, row.seed));
+        positions.push_back(row.cell * seeds.size() + seeds.positionOf(row.seed));
     // The fewest slices that fit: at least one per part, and a part may be missing.
     const std::uint64_t fewest = std::max<std::uint64_t>(parts.size(), 1);
     const std::uint64_t most = fewest + 64;
