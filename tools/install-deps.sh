@@ -28,6 +28,8 @@ test_packages=(
   xvfb xauth xdotool x11-apps imagemagick time parallel
   # Debian's checks of the package, its manual pages, menu entry and metainfo.
   lintian man-db desktop-file-utils appstream
+  # The README's instruction and cache counts, and the test that the program runs under it.
+  valgrind
 )
 
 case "${1:-}" in

@@ -330,7 +330,12 @@ Estimate estimate(const std::vector<double>& values)
     for (double value : values)
         squares += (value - mean) * (value - mean);
     const double sd = std::sqrt(squares / static_cast<double>(n - 1));
-    const boost::math::students_t_distribution<double> t(static_cast<double>(n - 1));
+    // In double throughout: the default promotion to long double sets up
+    // long double tables when the program starts, and those overflow where
+    // long double is no wider than double (valgrind, which the
+    // instruction counts are taken under, is such a place).
+    using InDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+    const boost::math::students_t_distribution<double, InDouble> t(static_cast<double>(n - 1));
     const double half = boost::math::quantile(t, 0.975) * sd / std::sqrt(static_cast<double>(n));
     result.sd = sd;
     result.low = mean - half;
