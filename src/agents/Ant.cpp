@@ -14,7 +14,6 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace orvik
@@ -25,15 +24,6 @@ AntPercept Ant::tickPercept;
 
 namespace
 {
-// Turns `image` to `rotation` unless it is turned so already, to the bit:
-// SFML reduces every new angle modulo 360, and carrying ants ask each tick.
-void turn(sf::Sprite& image, float rotation)
-{
-    const float current = image.getRotation();
-    if (current != rotation || std::signbit(current) != std::signbit(rotation))
-        image.setRotation(rotation);
-}
-
 void prepareImage(sf::Sprite& image, const SharedImage& texture, const sf::Color& tint)
 {
     texture.applyTo(image);
@@ -97,7 +87,21 @@ void Ant::setCurrentNode(Node* node)
 
 sf::FloatRect Ant::getBounds() const
 {
-    return currentImage ? arrivalShape.boundsOf(*currentImage) : sf::FloatRect();
+    return currentImage ? arrivalShape.boundsOf(*currentImage, position) : sf::FloatRect();
+}
+
+const sf::Sprite& Ant::shownImage() const
+{
+    // Compared first: moving a sprite drops the transform it keeps.
+    if (currentImage->getPosition() != position)
+        currentImage->setPosition(position);
+    return *currentImage;
+}
+
+void Ant::show(sf::Sprite& image)
+{
+    shownImage();
+    setCurrentImage(image);
 }
 
 void Ant::addPositionObserver(Observer<sf::Vector2f>& observer)
@@ -113,9 +117,8 @@ void Ant::moveTo(const sf::Vector2f& newPosition)
         setPosition(newPosition);
         return;
     }
+    // The shown image is placed when it is drawn: a step writes the ant alone.
     position = newPosition;
-    if (currentImage == defaultImage.get())
-        currentImage->setPosition(newPosition.x, newPosition.y);
 }
 
 inline void Ant::updateGoal(AntGoal& next, std::uint32_t tick)
@@ -131,9 +134,6 @@ void Ant::update(std::uint32_t tick, GenericPercept&)
         return;
     if (!hungerScheduled || tick >= hunger.nextIncreaseTick)
         growHungrier(tick);
-    // Most ants neither carry nor are selected: their shown image follows each step.
-    if (hasFood || selected)
-        updateImagePositions();
     // Between ticks only the goal that acted has changed: while it is
     // unfinished every goal above it would hand it the tick again.
     AntGoal* next = tickGoal;
@@ -189,23 +189,6 @@ float Ant::currentRotation() const
     return currentImage ? currentImage->getRotation() : 0.0f;
 }
 
-void Ant::updateImagePositions()
-{
-    // An image that is the current one already has the current rotation.
-    if (hasFood)
-    {
-        foodImage.setPosition(position);
-        if (currentImage != &foodImage)
-            turn(foodImage, currentRotation());
-    }
-    if (selected)
-    {
-        selectedImage.setPosition(position);
-        if (currentImage != &selectedImage)
-            turn(selectedImage, currentRotation());
-    }
-}
-
 void Ant::die()
 {
     if (dead)
@@ -213,17 +196,20 @@ void Ant::die()
     if (selected)
         console << "  Ant " << id.toString() << " has died" << std::endl;
     dead = true;
-    deadImage.setPosition(position);
-    deadImage.setRotation(currentRotation());
-    setCurrentImage(deadImage);
+    show(deadImage);
 }
 
 void Ant::pickUpFood()
 {
     hasFood = true;
-    updateImagePositions();
     if (!selected)
-        setCurrentImage(foodImage);
+        show(foodImage);
+}
+
+void Ant::putDownFood()
+{
+    hasFood = false;
+    resetImage(position, currentRotation());
 }
 
 std::unique_ptr<AntGoal> Ant::chooseNextGoal()
@@ -250,7 +236,7 @@ void Ant::onDirectGuiEvent(const sf::Event& event)
     console << "  Hunger: " << hunger.level << "% | " << (dead ? "Is Dead" : "Is Alive") << std::endl;
     console << "  Current Goal: " << goal->toString() << std::endl;
     if (!dead)
-        setCurrentImage(selectedImage);
+        show(selectedImage);
 }
 
 void Ant::onGuiEvent(const sf::Event& event)
@@ -264,9 +250,9 @@ void Ant::onGuiEvent(const sf::Event& event)
     if (dead)
         return;
     if (hasFood)
-        setCurrentImage(foodImage);
+        show(foodImage);
     else
-        resetImage(currentImage->getPosition(), currentImage->getRotation());
+        resetImage(position, currentRotation());
 }
 
 void Ant::draw(sf::RenderTarget& target, sf::RenderStates states) const
@@ -280,6 +266,6 @@ void Ant::draw(Canvas& canvas) const
     if (selected && goal)
         goal->drawRoute(canvas, currentNode);
     if (currentImage)
-        canvas.drawSprite(*currentImage);
+        canvas.drawSprite(shownImage());
 }
 } // namespace orvik

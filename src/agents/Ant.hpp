@@ -25,7 +25,7 @@ class SharedImage;
 // The colony's agent: grows hungry on a randomised schedule, starves at its
 // maximum, hands each tick to its top-level goal, and is a clickable button
 // that traces itself on the console while selected.
-class Ant final : public Agent, public Button
+class alignas(64) Ant final : public Agent, public Button
 {
 public:
     static constexpr const char* imageFile = "ant.png";
@@ -42,11 +42,12 @@ public:
     // The shown image's bounds, as SFML gives them.
     sf::FloatRect getBounds() const override;
     void addPositionObserver(Observer<sf::Vector2f>& observer) override;
-    // One step of a walk: moves the ant and the image it shows when that is
-    // the default one; the others take the position when shown
-    // (setCurrentImage, resetImage) or each tick (updateImagePositions).
-    // While anything but the ant observes its position, the same as setPosition.
+    // One step of a walk: moves the ant. Its images take the position when
+    // shown (shownImage); while anything but the ant observes its position,
+    // the same as setPosition.
     void moveTo(const sf::Vector2f& newPosition);
+    // The image the ant shows, placed at the ant's position.
+    const sf::Sprite& shownImage() const;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     // How an ant is drawn: a selected ant's planned route, then its current image.
     void draw(Canvas& canvas) const;
@@ -54,6 +55,8 @@ public:
     void onGuiEvent(const sf::Event& event) override;
 
     void pickUpFood();
+    // Back to the plain image where the carried one was.
+    void putDownFood();
     void die();
     void setCurrentNode(Node* node);
     std::unique_ptr<AntGoal> chooseNextGoal();
@@ -61,38 +64,47 @@ public:
     static SharedImage* antTexture;
     static SharedImage* antWithFoodTexture;
 
-    // What every tick reads comes first, together; the images come last.
+    // Rarely read: they fill the space between the bases and the line below.
+    AntHome* home;
+    PathFinder* pathFinder;
+    Node* currentNode = nullptr;
+
+private:
+    // What every tick reads, in one cache line of its own (with the position,
+    // in the bases' first line, the only ones a step touches): the ants of a
+    // large colony then fit a small cache. The images come last.
+    //
+    // The goal the next tick goes to, worked out after the last one for
+    // `tickRoot`; null or stale when the walk starts at `goal`.
+    alignas(64) AntGoal* tickGoal = nullptr;
+    const AntGoal* tickRoot = nullptr;
+
+public:
+    std::unique_ptr<AntGoal> goal;
+    sf::Vector2f direction;
+    float speed = colonyParameters.antSpeed;
+    HungerState hunger;
     bool dead = false;
     bool hasFood = false;
     bool selected = false;
     // The hunger schedule starts at the ant's own first update, not at tick 180
     // of the run: otherwise ants born late starve within seconds.
     bool hungerScheduled = false;
-    HungerState hunger;
-    std::unique_ptr<AntGoal> goal;
     // Off, every tick goes to `goal` and down the chain; on (the default),
     // straight to the goal that the walk down would reach (a test compares both).
     bool shortcutTicks = true;
-    Node* currentNode = nullptr;
-    sf::Vector2f direction;
-    float speed = colonyParameters.antSpeed;
-    // The farthest any of the ant's images reaches from its position.
-    float imageReach = 0;
     // Whether the ant's own button part is the only observer of its position.
     bool observedOnlyByItself = true;
+
+    // The farthest any of the ant's images reaches from its position.
+    float imageReach = 0;
     RingBuffer<Node*, 4> foodMemory;
-    AntHome* home;
-    PathFinder* pathFinder;
     Stopwatch selectionClock;
     sf::Sprite selectedImage;
     sf::Sprite deadImage;
     sf::Sprite foodImage;
 
 private:
-    // The goal the next tick goes to, worked out after the last one for
-    // `tickRoot`; null or stale when the walk starts at `goal`.
-    AntGoal* tickGoal = nullptr;
-    const AntGoal* tickRoot = nullptr;
     // The ant's images keep their shape once set up: only the shown one and
     // its rotation change what getBounds works out.
     mutable ArrivalShape arrivalShape;
@@ -108,7 +120,8 @@ private:
 
     // What every goal update is handed: percepts carry nothing.
     static AntPercept tickPercept;
-    void updateImagePositions();
+    // Shows `image` in place of the current one, where and as that one is.
+    void show(sf::Sprite& image);
     float currentRotation() const;
 };
 } // namespace orvik

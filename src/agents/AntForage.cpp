@@ -30,8 +30,7 @@ void AntForage::update(Ant& ant, std::uint32_t tick, AntPercept& percept)
     if (ant.hasFood)
     {
         ++ant.home->food;
-        ant.hasFood = false;
-        ant.resetImage(ant.foodImage.getPosition(), ant.foodImage.getRotation());
+        ant.putDownFood();
     }
     complete = true;
 }

@@ -4,8 +4,8 @@
 
 namespace orvik
 {
-AntGoal::AntGoal(std::string goalName, Subgoals subgoals)
-    : name(std::move(goalName)), leaf(subgoals == Subgoals::never)
+AntGoal::AntGoal(const char* goalName, Subgoals subgoals)
+    : leaf(subgoals == Subgoals::never), name(goalName)
 {
 }
 
@@ -22,7 +22,7 @@ void AntGoal::drawRoute(Canvas&, const Node*) const
 std::string AntGoal::toString() const
 {
     const AntGoal* subgoal = activeSubgoal();
-    return subgoal ? name + " | Subgoal: " + subgoal->toString() : name;
+    return subgoal ? name + (" | Subgoal: " + subgoal->toString()) : std::string(name);
 }
 
 AntGoal* AntGoal::activeSubgoal() const

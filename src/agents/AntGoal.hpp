@@ -29,7 +29,7 @@ public:
         never
     };
 
-    explicit AntGoal(std::string goalName, Subgoals subgoals = Subgoals::possible);
+    explicit AntGoal(const char* goalName, Subgoals subgoals = Subgoals::possible);
 
     bool isComplete() const final { return complete; }
     // Draws what drawRoute describes.
@@ -53,7 +53,14 @@ public:
     }
 
     bool complete = false;
-    std::string name;
+
+private:
+    bool leaf = false;
+
+public:
+    // A literal, the same for every goal of a kind: a string would stand
+    // between the goal's vtable and its own fields, which every tick reads.
+    const char* name;
 
 protected:
     // Whether the goal's own conditions still hold. The one rule for both
@@ -67,8 +74,6 @@ protected:
 
 private:
     AntGoal* firstActingGoal();
-
-    bool leaf = false;
 };
 } // namespace orvik
 

@@ -8,7 +8,10 @@ namespace orvik
 // Walks the ant in a straight line to one node, then makes it the ant's
 // current node, remembers food there and, when carrying food, marks the edge
 // just walked with pheromone. The only code that moves an ant.
-class AntMoveToNode : public AntGoal
+//
+// Nearly every tick of a walking ant reads it: aligned, what a step reads
+// (its vtable, target and remembered position) is one cache line.
+class alignas(64) AntMoveToNode : public AntGoal
 {
 public:
     AntMoveToNode(Ant& agent, Node* target, bool verbose);

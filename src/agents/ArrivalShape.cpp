@@ -6,12 +6,11 @@
 
 namespace orvik
 {
-sf::FloatRect ArrivalShape::boundsOf(const sf::Sprite& shown)
+sf::FloatRect ArrivalShape::boundsOf(const sf::Sprite& shown, sf::Vector2f position)
 {
     if (image != &shown || rotation != shown.getRotation())
         fit(shown);
     assert(fitsShape(shown) && "an ant's image changed its shape after it was set up");
-    const sf::Vector2f position = shown.getPosition();
     const float tx = shiftX + position.x;
     const float ty = shiftY + position.y;
     float left = cornerX[0] + tx;

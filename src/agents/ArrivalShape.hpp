@@ -15,8 +15,9 @@ namespace orvik
 class ArrivalShape
 {
 public:
-    // The bounds of `image` at its position.
-    sf::FloatRect boundsOf(const sf::Sprite& image);
+    // The bounds of `image` placed at `position` (the ant's, which the
+    // image is given only when it is drawn).
+    sf::FloatRect boundsOf(const sf::Sprite& image, sf::Vector2f position);
     // How far from its position any point of `image`'s bounds can lie, at
     // any rotation (before rounding).
     static float reachOf(const sf::Sprite& image);

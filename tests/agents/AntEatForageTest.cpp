@@ -213,7 +213,7 @@ TEST(AntForage, FullTripCarriesOneUnitIntoTheStore)
     EXPECT_EQ(graph.hill->food, 1u);
     EXPECT_FALSE(ant.hasFood);
     EXPECT_EQ(ant.currentImage, ant.defaultImage.get());
-    EXPECT_EQ(ant.defaultImage->getPosition(), ant.foodImage.getPosition());
+    EXPECT_EQ(ant.shownImage().getPosition(), ant.position);
     EXPECT_EQ(ant.defaultImage->getRotation(), ant.foodImage.getRotation());
     EXPECT_TRUE(forage->isComplete());
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ant.goal.get()), forageAddress);
@@ -320,7 +320,6 @@ TEST(AntForage, DeliveryShowsTheDefaultImageWhereTheAntStands)
         {
             tickAnt(ant, tick++);
             const sf::Sprite* shown = ant.currentImage;
-            // The shown image is placed at the start of each update, before the step.
             ASSERT_NE(shown, ant.defaultImage.get()) << "selected " << selected;
         }
         ASSERT_TRUE(forage->goHome.isComplete());
@@ -330,14 +329,14 @@ TEST(AntForage, DeliveryShowsTheDefaultImageWhereTheAntStands)
         tickAnt(ant, tick++); // the delivery
         ASSERT_FALSE(ant.hasFood);
         ASSERT_EQ(ant.currentImage, ant.defaultImage.get()) << "selected " << selected;
-        EXPECT_EQ(ant.defaultImage->getPosition(), standing) << "selected " << selected;
+        EXPECT_EQ(ant.shownImage().getPosition(), standing) << "selected " << selected;
         EXPECT_EQ(ant.defaultImage->getRotation(), heading) << "selected " << selected;
 
         // Shown again, the default image follows every step.
         for (int i = 0; i < 5; ++i)
         {
             tickAnt(ant, tick++);
-            EXPECT_EQ(ant.defaultImage->getPosition(), ant.position) << "selected " << selected;
+            EXPECT_EQ(ant.shownImage().getPosition(), ant.position) << "selected " << selected;
         }
     }
 }

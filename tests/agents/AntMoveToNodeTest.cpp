@@ -135,8 +135,9 @@ TEST(AntMoveToNode, WalksFullStepsUntilItsBoundsMeetTheArrivalSquare)
         EXPECT_NEAR(ant.position.x, c.stop.x, 1e-4);
         EXPECT_NEAR(ant.position.y, c.stop.y, 1e-4);
         EXPECT_EQ(ant.currentNode, &target);
-        // The button's own image follows every step.
-        EXPECT_EQ(ant.defaultImage->getPosition(), ant.position);
+        // Shown, the image stands where the ant does.
+        EXPECT_EQ(&ant.shownImage(), ant.defaultImage.get());
+        EXPECT_EQ(ant.shownImage().getPosition(), ant.position);
     }
 }
 
@@ -416,7 +417,7 @@ TEST(AntMoveToNode, FarFromTargetNeverHidesAnArrivalOnRealWalks)
                 if (!move || move->isComplete() || ant->dead)
                     continue;
                 const sf::FloatRect bounds = ant->getBounds();
-                const sf::FloatRect sfml = ant->currentImage->getGlobalBounds();
+                const sf::FloatRect sfml = ant->shownImage().getGlobalBounds();
                 ASSERT_TRUE(bounds.left == sfml.left && bounds.top == sfml.top && bounds.width == sfml.width &&
                             bounds.height == sfml.height)
                     << "tick " << t;

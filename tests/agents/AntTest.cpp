@@ -393,8 +393,8 @@ TEST_F(AntOnGraph, OneReleaseSelectsEveryAntUnderTheCursor)
     EXPECT_EQ(out.take(), selectionLines(*first, "Is Alive", goal) + selectionLines(*second, "Is Alive", goal));
 }
 
-// A step moves the ant and the image it shows; a hidden image takes the
-// position when shown. Once anything else observes the position, added
+// A step moves the ant; the image it shows takes the position when it is
+// drawn or read. Once anything else observes the position, added
 // through the widget like any observer, every observer is told of each step,
 // as by setPosition.
 TEST_F(AntOnGraph, StepMovesTheShownImageAndTellsOtherObservers)
@@ -414,7 +414,7 @@ TEST_F(AntOnGraph, StepMovesTheShownImageAndTellsOtherObservers)
 
         ant->moveTo(sf::Vector2f(5, 6));
         EXPECT_EQ(ant->position, sf::Vector2f(5, 6));
-        EXPECT_EQ(ant->defaultImage->getPosition(), sf::Vector2f(5, 6));
+        EXPECT_EQ(ant->shownImage().getPosition(), sf::Vector2f(5, 6));
         EXPECT_EQ(follower.seen, followed ? sf::Vector2f(5, 6) : sf::Vector2f(-1, -1));
 
         ant->pickUpFood();

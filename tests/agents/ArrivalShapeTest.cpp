@@ -40,7 +40,7 @@ TEST(ArrivalShape, AgreesBitForBitWithTheSpritesGlobalBounds)
             image.setRotation(angle(engine));
         image.setPosition(coordinate(engine), coordinate(engine));
         const sf::FloatRect expected = image.getGlobalBounds();
-        const sf::FloatRect actual = shape.boundsOf(image);
+        const sf::FloatRect actual = shape.boundsOf(image, image.getPosition());
         ASSERT_TRUE(sameBits(actual.left, expected.left) && sameBits(actual.top, expected.top) &&
                     sameBits(actual.width, expected.width) && sameBits(actual.height, expected.height))
             << "step " << i;
