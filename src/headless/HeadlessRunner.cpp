@@ -164,27 +164,33 @@ std::string clashingOutputs(const HeadlessOptions& options)
     return {};
 }
 
-// A merge's chart that would replace the merged file, the comparison, a
-// part or a run's CSV it is drawn from.
-std::string mergedChartClash(const HeadlessOptions& options)
+// A merge's chart or comparison that would replace the merged file, the
+// other of the two, a part or a run's CSV the chart is drawn from.
+std::string mergeOutputClash(const HeadlessOptions& options)
 {
     const std::string& plot = options.plotPath;
-    if (plot.empty())
-        return {};
-    if (options.mergeOutput != "-" && sameFile(plot, options.mergeOutput))
-        return "--plot '" + plot + "' is also the merged file";
-    if (!options.comparePath.empty() && sameFile(plot, options.comparePath))
+    if (!plot.empty() && !options.comparePath.empty() && sameFile(plot, options.comparePath))
         return "--plot '" + plot + "' and --compare '" + options.comparePath + "' name the same file";
-    for (const std::string& part : options.mergeParts)
-        if (sameFile(plot, part))
-            return "--plot '" + plot + "' is also the part '" + part + "'";
-    std::filesystem::path folder = std::filesystem::path(plot).parent_path();
-    if (folder.empty())
-        folder = ".";
-    const bool inCellFolder = folder.filename().string().rfind("cell-", 0) == 0;
-    if (perSeedCsv(plot) && (sameFile(folder.string(), options.csvDir) ||
-                             (inCellFolder && sameFile(folder.parent_path().string(), options.csvDir))))
-        return "--plot '" + plot + "' is a run's CSV in --csv-dir '" + options.csvDir + "'";
+    const std::pair<const char*, const std::string*> outputs[] = {{"--plot", &plot},
+                                                                  {"--compare", &options.comparePath}};
+    for (const auto& [flag, path] : outputs)
+    {
+        if (path->empty())
+            continue;
+        const std::string named = std::string(flag) + " '" + *path + "'";
+        if (options.mergeOutput != "-" && sameFile(*path, options.mergeOutput))
+            return named + " is also the merged file";
+        for (const std::string& part : options.mergeParts)
+            if (sameFile(*path, part))
+                return named + " is also the part '" + part + "'";
+        std::filesystem::path folder = std::filesystem::path(*path).parent_path();
+        if (folder.empty())
+            folder = ".";
+        const bool inCellFolder = folder.filename().string().rfind("cell-", 0) == 0;
+        if (perSeedCsv(*path) && (sameFile(folder.string(), options.csvDir) ||
+                                  (inCellFolder && sameFile(folder.parent_path().string(), options.csvDir))))
+            return named + " is a run's CSV in --csv-dir '" + options.csvDir + "'";
+    }
     return {};
 }
 } // namespace
@@ -263,10 +269,17 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
     const std::string problem = options.parse(args);
     if (!problem.empty())
         return usageError(problem, true);
-    if (options.merge)
-        return mergeSummaries(options);
-    if (options.compareOnly)
-        return compareCells(options);
+    try
+    {
+        if (options.merge)
+            return mergeSummaries(options);
+        if (options.compareOnly)
+            return compareCells(options);
+    }
+    catch (...)
+    {
+        return failedByException();
+    }
     if (!ImageFolder::exists())
     {
         // No world can be made without its images.
@@ -325,17 +338,28 @@ int HeadlessRunner::run(const std::vector<std::string>& args)
                      plotFile.isOpen() ? &plotFile : nullptr, compareFile.isOpen() ? &compareFile : nullptr);
         return simulate(options, csvFile.isOpen() ? &csvFile : nullptr, plotFile.isOpen() ? &plotFile : nullptr);
     }
+    catch (...)
+    {
+        return failedByException();
+    }
+}
+
+int HeadlessRunner::failedByException()
+{
+    // Unwound this far, the outputs' temporary files are gone.
+    try
+    {
+        throw;
+    }
     catch (const std::bad_alloc&)
     {
-        // Unwound this far, the outputs' temporary files are gone.
         err << programName << ": " << outOfMemory << std::endl;
-        return runFailed;
     }
     catch (const std::exception& error)
     {
         err << programName << ": " << error.what() << std::endl;
-        return runFailed;
     }
+    return runFailed;
 }
 
 int HeadlessRunner::compareCells(const HeadlessOptions& options)
@@ -371,7 +395,7 @@ int HeadlessRunner::compareCells(const HeadlessOptions& options)
 
 int HeadlessRunner::mergeSummaries(const HeadlessOptions& options)
 {
-    if (const std::string clash = mergedChartClash(options); !clash.empty())
+    if (const std::string clash = mergeOutputClash(options); !clash.empty())
         return usageError("merge: " + clash, false);
     std::vector<SummaryMerge::Part> parts;
     for (std::size_t i = 0; i < options.mergeParts.size(); ++i)

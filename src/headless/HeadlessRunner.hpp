@@ -38,6 +38,9 @@ public:
 private:
     int usageError(const std::string& reason, bool pointToHelp);
     int simulate(const HeadlessOptions& options, OutputFile* csvFile, OutputFile* plotFile);
+    // Within a catch block: one line for the exception being handled, and
+    // the status of a failed run.
+    int failedByException();
     int mergeSummaries(const HeadlessOptions& options);
     int compareCells(const HeadlessOptions& options);
     // An output that is the file standard output writes to while something

@@ -404,22 +404,38 @@ TEST_F(ExperimentRuns, MergedChartsAreTheOneProcessCharts)
         EXPECT_EQ(filesIn(dir), before);
     }
 
-    // A chart that would replace a part or a CSV it is drawn from.
+    // A chart or comparison that would replace the merged file, a part or a
+    // CSV the chart is drawn from: refused before anything is written.
     const std::string runCsv = rows;
     std::ofstream(csv) << runCsv;
-    const std::pair<std::string, std::string> clashes[] = {
-        {"E/cell-1/seed-2.csv", "is a run's CSV in --csv-dir 'E'"},
-        {"./E/cell-0/../cell-1/seed-2.csv", "is a run's CSV in --csv-dir 'E'"},
-        {"P0.csv", "is also the part 'P0.csv'"},
-    };
-    for (const auto& [plot, says] : clashes)
+    const std::string partBefore = readFile(dir / "P0.csv");
+    struct Clash
     {
+        std::string flag, path, says;
+    };
+    const Clash clashes[] = {
+        {"--plot", "E/cell-1/seed-2.csv", "is a run's CSV in --csv-dir 'E'"},
+        {"--plot", "./E/cell-0/../cell-1/seed-2.csv", "is a run's CSV in --csv-dir 'E'"},
+        {"--plot", "P0.csv", "is also the part 'P0.csv'"},
+        {"--compare", "E/cell-1/seed-2.csv", "is a run's CSV in --csv-dir 'E'"},
+        {"--compare", "./P0.csv", "is also the part 'P0.csv'"},
+        {"--compare", "M.csv", "is also the merged file"},
+        {"--plot", "./M.csv", "is also the merged file"},
+    };
+    for (const Clash& c : clashes)
+    {
+        SCOPED_TRACE(c.flag + " " + c.path);
+        fs::remove(dir / "M.csv");
         const RunResult run = runProgram(
-            "merge --seeds 0..2 --plot " + plot + " --csv-dir E M.csv P2.csv P0.csv P1.csv", dir, err);
+            "merge --seeds 0..2 " + c.flag + " " + c.path + (c.flag == "--plot" ? "" : " --plot M.svg") +
+                " --csv-dir E M.csv P2.csv P0.csv P1.csv",
+            dir, err);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "tessary-headless: merge: --plot '" + plot + "' " + says + "\n");
+        EXPECT_EQ(run.err, "tessary-headless: merge: " + c.flag + " '" + c.path + "' " + c.says + "\n");
+        EXPECT_FALSE(fs::exists(dir / "M.csv"));
     }
     EXPECT_EQ(readFile(csv), runCsv);
+    EXPECT_EQ(readFile(dir / "P0.csv"), partBefore);
 
     // The run is not `ok`: its CSV is not read, the run not drawn.
     fs::remove(csv);

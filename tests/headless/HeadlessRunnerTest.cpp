@@ -668,7 +668,7 @@ TEST_F(HeadlessRunnerFiles, MergeSaysWhatIsWrongWithItsParts)
     EXPECT_EQ(readFile(out), header + okRow + stoppedRow);
 }
 
-// Out of memory, a run ends with one line and status 1, keeps the earlier
+// Out of memory, a run or a merge ends with one line and status 1, keeps the earlier
 // file and leaves no temporary one (no abort from a destructor that throws
 // again). AddressSanitizer reserves far more address space than the limit.
 TEST_F(HeadlessRunnerFiles, RunningOutOfMemoryIsOneLineAndStatusOne)
@@ -678,15 +678,26 @@ TEST_F(HeadlessRunnerFiles, RunningOutOfMemoryIsOneLineAndStatusOne)
 #else
     const fs::path repo = fs::current_path();
     fs::create_directory_symlink(repo / "res", dir / "res");
-    std::ofstream(dir / "F") << "earlier\n";
-    std::ofstream(dir / "err.txt") << "";
-    const std::vector<std::string> before = filesIn(dir);
-    const RunResult run =
-        runProgram("--seed 42 --ticks 40000 --csv F --quiet", dir, dir / "err.txt", "ulimit -v 45000");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "tessary-headless: out of memory: the run needs more than this process may have\n");
-    EXPECT_EQ(readFile(dir / "F"), "earlier\n");
-    EXPECT_EQ(filesIn(dir), before);
+    // A merge of 300,000 rows (18 MB) needs more than the limit leaves, too.
+    {
+        std::ofstream part(dir / "part.csv");
+        part << "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,peak_live,"
+                "peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store\n";
+        for (int seed = 0; seed < 300000; ++seed)
+            part << seed << ",ok,23,16,15,7158,51,10,600,de008cc1,51,0,0,0,,,51,0\n";
+    }
+    for (const char* command : {"--seed 42 --ticks 40000 --csv F --quiet", "merge --seeds 0..299999 F part.csv"})
+    {
+        SCOPED_TRACE(command);
+        std::ofstream(dir / "F") << "earlier\n";
+        std::ofstream(dir / "err.txt") << "";
+        const std::vector<std::string> before = filesIn(dir);
+        const RunResult run = runProgram(command, dir, dir / "err.txt", "ulimit -v 45000");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tessary-headless: out of memory: the run needs more than this process may have\n");
+        EXPECT_EQ(readFile(dir / "F"), "earlier\n");
+        EXPECT_EQ(filesIn(dir), before);
+    }
 #endif
 }
 
