@@ -74,19 +74,6 @@ struct Estimate
     std::optional<double> mean, sd, low, high;
 };
 
-std::vector<std::string_view> split(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    while (true)
-    {
-        const std::size_t comma = line.find(',');
-        fields.push_back(line.substr(0, comma));
-        if (comma == std::string_view::npos)
-            return fields;
-        line.remove_prefix(comma + 1);
-    }
-}
-
 // A field as a message shows it: short, on one line, printable.
 std::string shown(std::string_view text)
 {
@@ -137,9 +124,9 @@ bool isParameterName(std::string_view name)
 // plain header.
 std::string readHeader(std::string_view line, Summary& summary)
 {
-    const std::vector<std::string_view> plain = split(SeedSummary::csvHeader());
+    const std::vector<std::string_view> plain = SeedSummary::fieldsOf(SeedSummary::csvHeader());
     std::vector<std::string_view>& names = summary.header;
-    names = split(line);
+    names = SeedSummary::fieldsOf(line);
     if (names == plain)
         return {};
     if (names.size() <= plain.size() || names.front() != "cell" ||
@@ -237,7 +224,7 @@ std::string addRow(Row& row, std::size_t line, Summary& summary)
 
 std::string readRow(std::string_view line, std::size_t number, Summary& summary)
 {
-    const std::vector<std::string_view> fields = split(line);
+    const std::vector<std::string_view> fields = SeedSummary::fieldsOf(line);
     const std::string where = "line " + std::to_string(number) + ": not a summary row: ";
     if (fields.size() != summary.header.size())
         return where + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +

@@ -82,6 +82,19 @@ std::string SeedSummary::csvHeader(const std::vector<std::string>& parameterName
     return header + "," + csvHeader();
 }
 
+std::vector<std::string_view> SeedSummary::fieldsOf(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    while (true)
+    {
+        const std::size_t comma = line.find(',');
+        fields.push_back(line.substr(0, comma));
+        if (comma == std::string_view::npos)
+            return fields;
+        line.remove_prefix(comma + 1);
+    }
+}
+
 std::string SeedSummary::csvRow() const
 {
     std::ostringstream row;

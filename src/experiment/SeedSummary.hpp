@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvik
@@ -57,6 +58,9 @@ struct SeedSummary
     // set or varied, then csvHeader()'s columns.
     static std::string csvHeader(const std::vector<std::string>& parameterNames);
     std::string csvRow() const;
+    // A row's or header's fields, as views into `line` (no quoting: no
+    // summary field holds a comma).
+    static std::vector<std::string_view> fieldsOf(std::string_view line);
     // The line printed when the seed finishes.
     std::string line() const;
 

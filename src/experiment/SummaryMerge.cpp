@@ -55,19 +55,6 @@ bool layoutOf(std::string_view header, Layout& layout)
     return true;
 }
 
-std::vector<std::string_view> split(std::string_view row)
-{
-    std::vector<std::string_view> fields;
-    while (true)
-    {
-        const std::size_t comma = row.find(',');
-        fields.push_back(row.substr(0, comma));
-        if (comma == std::string_view::npos)
-            return fields;
-        row.remove_prefix(comma + 1);
-    }
-}
-
 // Appends one line of `in`, its newline included, to `text`; false when the
 // line is longer than `limit` characters. A last line without a newline is
 // appended as it is.
@@ -221,7 +208,7 @@ std::string SummaryMerge::rowsNotOk(const std::vector<Part>& parts)
         while (!text.empty())
         {
             const std::size_t end = text.find('\n');
-            const std::vector<std::string_view> fields = split(text.substr(0, end));
+            const std::vector<std::string_view> fields = SeedSummary::fieldsOf(text.substr(0, end));
             text.remove_prefix(std::min(text.size(), end + 1));
             if (fields.size() > layout.offset + statusColumn && fields[layout.offset + statusColumn] != "ok")
             {
@@ -249,7 +236,7 @@ SummaryMerge::Listing SummaryMerge::list(const std::string& merged)
     while (!text.empty())
     {
         const std::size_t end = text.find('\n');
-        const std::vector<std::string_view> all = split(text.substr(0, end));
+        const std::vector<std::string_view> all = SeedSummary::fieldsOf(text.substr(0, end));
         text.remove_prefix(std::min(text.size(), end + 1));
         const std::vector<std::string_view> fields(all.begin() + static_cast<std::ptrdiff_t>(layout.offset), all.end());
         Listing::Run run{0, 0, fields[statusColumn] == "ok"};
@@ -310,7 +297,7 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
             const std::size_t end = text.find('\n');
             const std::string_view row = text.substr(0, end);
             text.remove_prefix(end + 1);
-            const std::vector<std::string_view> all = split(row);
+            const std::vector<std::string_view> all = SeedSummary::fieldsOf(row);
             std::uint32_t seed = 0;
             if (!columnsHaveTheirTypes(all, layout.offset) || !parseSeed(all[layout.offset], seed))
                 return name + ", line " + std::to_string(line) + ": not a summary row";
