@@ -1,6 +1,6 @@
-// Colony speed: a whole headless run, the cost of one ant's tick, and one
-// full frame with every overlay on. Run from the project root (res/ is read);
-// the drawing benchmark needs a display (xvfb-run -a).
+// Colony speed: a whole headless run, the cost of one ant's tick, a frame's
+// own work, and one full frame with every overlay on. Run from the project
+// root (res/ is read); the drawing benchmarks need a display (xvfb-run -a).
 #include "agents/Ant.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "output/HeapPolicy.hpp"
@@ -131,6 +131,41 @@ void BM_TickPerAnt(benchmark::State& state)
                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TickPerAnt)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The frame's own work for the argument's ants with every overlay on:
+// reading the world and filling the batches as a frame does, with no
+// drawing call (so no display). The world ticks once between frames, as in
+// the window, outside the timing: the frame then meets the ants as a tick
+// left them, in memory and moved.
+void BM_FrameGathering(benchmark::State& state)
+{
+    Colony colony(42);
+    addAnts(*colony.simulator.world, colony.events, static_cast<std::size_t>(state.range(0)));
+    for (int warmUp = 0; warmUp < 300; ++warmUp)
+        colony.simulator.tick();
+    Simulator& sim = colony.simulator;
+    showEverything(sim);
+    SimulatorPainter painter;
+    sf::RenderStates states;
+    states.transform = wholeField().getTransform();
+    std::size_t vertices = painter.gather(sim, states);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        sim.tick();
+        state.ResumeTiming();
+        vertices = painter.gather(sim, states);
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["ants"] = static_cast<double>(sim.world->ants.size());
+}
+BENCHMARK(BM_FrameGathering)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One frame of 4,000 ants with every overlay on into an 800 x 800 texture.
 void BM_DrawFrame(benchmark::State& state)

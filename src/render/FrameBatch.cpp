@@ -6,7 +6,14 @@ namespace orvik
 {
 void FrameBatch::start(sf::RenderTarget& target)
 {
+    startGathering();
     output = &target;
+}
+
+void FrameBatch::startGathering()
+{
+    output = nullptr;
+    flushed = 0;
     vertices.clear();
     type = sf::Lines;
     texture = nullptr;
@@ -219,7 +226,9 @@ void FrameBatch::flush(sf::RenderStates states)
         return;
     dropRepaintedLines(states);
     states.texture = texture;
-    output->draw(vertices.data(), vertices.size(), type, states);
+    flushed += vertices.size();
+    if (output)
+        output->draw(vertices.data(), vertices.size(), type, states);
     vertices.clear();
 }
 } // namespace orvik

@@ -34,6 +34,11 @@ class FrameBatch final : public Canvas
 public:
     // Starts a frame on `target`.
     void start(sf::RenderTarget& target);
+    // Starts a frame that is gathered only: each flush counts its vertices
+    // and drops them. What the frame costs before any drawing call.
+    void startGathering();
+    // The vertices flushed since the last start, drawn or dropped.
+    std::size_t flushedVertices() const { return flushed; }
     // Draws what is left and lets go of the target.
     void finish();
 
@@ -69,6 +74,7 @@ private:
     void dropRepaintedLines(const sf::RenderStates& states);
 
     sf::RenderTarget* output = nullptr;
+    std::size_t flushed = 0;
     std::vector<sf::Vertex> vertices;
     sf::PrimitiveType type = sf::Lines;
     const sf::Texture* texture = nullptr;

@@ -15,22 +15,36 @@ namespace orvik
 {
 void SimulatorPainter::paint(const Simulator& simulator, sf::RenderTarget& target, sf::RenderStates states)
 {
+    paintFrame(simulator, &target, states);
+}
+
+std::size_t SimulatorPainter::gather(const Simulator& simulator, sf::RenderStates states)
+{
+    paintFrame(simulator, nullptr, states);
+    return batch.flushedVertices();
+}
+
+void SimulatorPainter::paintFrame(const Simulator& simulator, sf::RenderTarget* target, sf::RenderStates states)
+{
     const World& world = *simulator.world;
     if (navGraphWorld != simulator.worldSerial)
     {
         navGraphLayer.forget();
         navGraphWorld = simulator.worldSerial;
     }
-    batch.start(target);
+    if (target)
+        batch.start(*target);
+    else
+        batch.startGathering();
     const sf::Transform& transform = states.transform;
     sf::RenderStates flat = states;
     flat.transform = sf::Transform::Identity;
 
     const NavGraphLayer::Ground under{ground, states, groundOpaque};
-    if (simulator.showNavGraph)
-        paintNavGraph(world, target, flat, transform, under);
-    else if (ground)
-        target.draw(*ground, states);
+    if (target && simulator.showNavGraph)
+        paintNavGraph(world, *target, flat, transform, under);
+    else if (target && ground)
+        target->draw(*ground, states);
     batch.setTransform(transform);
     if (simulator.showAntPaths)
     {

@@ -22,6 +22,10 @@ class SimulatorPainter final : public FramePainter
 {
 public:
     void paint(const Simulator& simulator, sf::RenderTarget& target, sf::RenderStates states) override;
+    // The frame's own work: reads the world and fills the batches as paint
+    // does, without a drawing call (the ground and the kept graph picture,
+    // which are only drawn, are left out). Returns the vertices gathered.
+    std::size_t gather(const Simulator& simulator, sf::RenderStates states);
 
     // What lies under the world, drawn with the frame's states; none when
     // null. `opaque` says every pixel it covers is fully opaque, which lets
@@ -29,6 +33,8 @@ public:
     void setGround(const sf::Drawable* ground, bool opaque);
 
 private:
+    // Paints on `target`, or only gathers when it is null.
+    void paintFrame(const Simulator& simulator, sf::RenderTarget* target, sf::RenderStates states);
     void paintNavGraph(const World& world, sf::RenderTarget& target, const sf::RenderStates& flat,
                        const sf::Transform& transform, const NavGraphLayer::Ground& ground);
     void paintPheromones(const World& world, const sf::Transform& transform);
