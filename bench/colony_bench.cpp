@@ -21,6 +21,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Clock.hpp>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -308,6 +309,55 @@ BENCHMARK(BM_WindowFrame)
     ->Iterations(30)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The window program's own loop (events, a tick when one is due, a frame
+// every 17 ms) at speed 120 for ten seconds of real time with the first
+// argument's ants, the whole field in view, the default overlays and the
+// status panel: the ticks per second the panel's counter shows. Ticks
+// never catch up, so every millisecond a frame takes beyond the tick
+// interval is lost to them.
+void BM_WindowTicks(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return;
+    }
+    std::istringstream noInput;
+    std::ostringstream quiet;
+    AiSimApp app(noInput, quiet);
+    app.options.seed = 42;
+    app.setup();
+    Simulator& sim = app.simulator;
+    sim.printStatistics = false;
+    addAnts(*sim.world, app.guiEventManager, static_cast<std::size_t>(state.range(0)));
+    for (int warmUp = 0; warmUp < 300; ++warmUp)
+    {
+        app.history.record(sim);
+        sim.tick();
+    }
+    sim.showStatus = true;
+    sim.ticksPerSecond = Simulator::maxSpeed;
+    app.viewManager.view = wholeField();
+    double ticksPerSecond = 0;
+    for (auto _ : state)
+    {
+        const std::uint32_t first = sim.tickCount;
+        const sf::Clock clock;
+        while (clock.getElapsedTime() < sf::seconds(10))
+            app.update();
+        ticksPerSecond = (sim.tickCount - first) / clock.getElapsedTime().asSeconds();
+    }
+    state.counters["ticks_per_second"] = ticksPerSecond;
+    state.counters["ants"] = static_cast<double>(sim.world->ants.size());
+}
+BENCHMARK(BM_WindowTicks)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // What the renderer needs for an 800 x 800 window frame with nothing of the
 // colony in it: the clear and the display alone (0), and with one
