@@ -7,6 +7,7 @@
 #include "agents/HungerState.hpp"
 #include "agents/RingBuffer.hpp"
 #include "common/ColonyParameters.hpp"
+#include "common/LinePool.hpp"
 #include "common/Settings.hpp"
 #include "gui/Button.hpp"
 
@@ -37,6 +38,12 @@ public:
     Ant(GuiEventManager& guiEventManager, AntHome* home, PathFinder* pathFinder, Node* startNode,
         bool withTextures = false, std::ostream& console = std::cout, const Clock& clock = Clock::real());
     ~Ant() override;
+
+    // Ants live in the line pool: see LinePool.
+    static void* operator new(std::size_t bytes) { return LinePool::allocate(bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t a) { return LinePool::allocate(bytes, std::size_t(a)); }
+    static void operator delete(void* ant, std::size_t bytes) noexcept { LinePool::release(ant, bytes); }
+    static void operator delete(void* ant, std::size_t bytes, std::align_val_t) noexcept { LinePool::release(ant, bytes); }
 
     void update(std::uint32_t tick, GenericPercept& percept) override;
     // The shown image's bounds, as SFML gives them.

@@ -3,6 +3,7 @@
 
 #include "agents/AntPercept.hpp"
 #include "agents/Goal.hpp"
+#include "common/LinePool.hpp"
 
 #include <cassert>
 #include <string>
@@ -30,6 +31,15 @@ public:
     };
 
     explicit AntGoal(const char* goalName, Subgoals subgoals = Subgoals::possible);
+
+    // Goals of every kind live in the line pool (see LinePool), or in the
+    // storage of the goal that holds them (GoalSlot).
+    static void* operator new(std::size_t bytes) { return LinePool::allocate(bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t a) { return LinePool::allocate(bytes, std::size_t(a)); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* goal, std::size_t bytes) noexcept { LinePool::release(goal, bytes); }
+    static void operator delete(void* goal, std::size_t bytes, std::align_val_t) noexcept { LinePool::release(goal, bytes); }
+    static void operator delete(void*, void*) noexcept {}
 
     bool isComplete() const final { return complete; }
     // Draws what drawRoute describes.
