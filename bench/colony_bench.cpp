@@ -84,6 +84,30 @@ sf::View wholeField()
     return view;
 }
 
+// The window program on seed 42 with `ants` ants, 300 ticks on, the whole
+// field in view; its output is thrown away.
+struct WindowColony
+{
+    explicit WindowColony(std::size_t ants) : app(noInput, quiet)
+    {
+        app.options.seed = 42;
+        app.setup();
+        Simulator& sim = app.simulator;
+        sim.printStatistics = false;
+        addAnts(*sim.world, app.guiEventManager, ants);
+        for (int warmUp = 0; warmUp < 300; ++warmUp)
+        {
+            app.history.record(sim);
+            sim.tick();
+        }
+        app.viewManager.view = wholeField();
+    }
+
+    std::istringstream noInput;
+    std::ostringstream quiet;
+    AiSimApp app;
+};
+
 // Seed 42 for ten simulated minutes: its colony grows past 4,000 ants.
 void BM_HeadlessRun(benchmark::State& state)
 {
@@ -273,24 +297,12 @@ void BM_WindowFrame(benchmark::State& state)
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
     }
-    std::istringstream noInput;
-    std::ostringstream quiet;
-    AiSimApp app(noInput, quiet);
-    app.options.seed = 42;
-    app.setup();
+    WindowColony colony(static_cast<std::size_t>(state.range(0)));
+    AiSimApp& app = colony.app;
     app.window.setFramerateLimit(0);
     Simulator& sim = app.simulator;
-    sim.printStatistics = false;
-    World& world = *sim.world;
-    addAnts(world, app.guiEventManager, static_cast<std::size_t>(state.range(0)));
-    for (int warmUp = 0; warmUp < 300; ++warmUp)
-    {
-        app.history.record(sim);
-        sim.tick();
-    }
     showEverything(sim);
     sim.showStatus = state.range(1) != 0;
-    app.viewManager.view = wholeField();
 
     // The panel's text is refreshed as in the program, every 200 ms of a
     // 60 Hz frame clock.
@@ -299,7 +311,7 @@ void BM_WindowFrame(benchmark::State& state)
         app.drawFrame(sf::microseconds(frame++ * 16667));
     for (auto _ : state)
         app.drawFrame(sf::microseconds(frame++ * 16667));
-    state.counters["ants"] = static_cast<double>(world.ants.size());
+    state.counters["ants"] = static_cast<double>(sim.world->ants.size());
 }
 BENCHMARK(BM_WindowFrame)
     ->Args({4000, 0})
@@ -323,22 +335,11 @@ void BM_WindowTicks(benchmark::State& state)
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
     }
-    std::istringstream noInput;
-    std::ostringstream quiet;
-    AiSimApp app(noInput, quiet);
-    app.options.seed = 42;
-    app.setup();
+    WindowColony colony(static_cast<std::size_t>(state.range(0)));
+    AiSimApp& app = colony.app;
     Simulator& sim = app.simulator;
-    sim.printStatistics = false;
-    addAnts(*sim.world, app.guiEventManager, static_cast<std::size_t>(state.range(0)));
-    for (int warmUp = 0; warmUp < 300; ++warmUp)
-    {
-        app.history.record(sim);
-        sim.tick();
-    }
     sim.showStatus = true;
     sim.ticksPerSecond = Simulator::maxSpeed;
-    app.viewManager.view = wholeField();
     double ticksPerSecond = 0;
     for (auto _ : state)
     {
