@@ -265,7 +265,12 @@ void Ant::draw(Canvas& canvas) const
 {
     if (selected && goal)
         goal->drawRoute(canvas, currentNode);
-    if (currentImage)
-        canvas.drawSprite(shownImage());
+    if (!currentImage)
+        return;
+    // The arrival shape has the image's corners at the ant's position: the
+    // image itself is neither moved nor its transform worked out.
+    sf::Vector2f corners[4];
+    arrivalShape.cornersOf(*currentImage, position, corners);
+    canvas.drawSprite(*currentImage, position, corners);
 }
 } // namespace orvik

@@ -13,6 +13,7 @@ sf::FloatRect ArrivalShape::boundsOf(const sf::Sprite& shown, sf::Vector2f posit
     assert(fitsShape(shown) && "an ant's image changed its shape after it was set up");
     const float tx = shiftX + position.x;
     const float ty = shiftY + position.y;
+    // The same sums as cornersOf, kept apart so the arrival test builds no array.
     float left = cornerX[0] + tx;
     float top = cornerY[0] + ty;
     float right = left;
@@ -31,6 +32,17 @@ sf::FloatRect ArrivalShape::boundsOf(const sf::Sprite& shown, sf::Vector2f posit
             bottom = y;
     }
     return sf::FloatRect(left, top, right - left, bottom - top);
+}
+
+void ArrivalShape::cornersOf(const sf::Sprite& shown, sf::Vector2f position, sf::Vector2f (&corners)[4])
+{
+    if (image != &shown || rotation != shown.getRotation())
+        fit(shown);
+    assert(fitsShape(shown) && "an ant's image changed its shape after it was set up");
+    const float tx = shiftX + position.x;
+    const float ty = shiftY + position.y;
+    for (int i = 0; i < 4; ++i)
+        corners[i] = sf::Vector2f(cornerX[i] + tx, cornerY[i] + ty);
 }
 
 void ArrivalShape::fit(const sf::Sprite& shown)

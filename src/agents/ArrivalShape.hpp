@@ -18,6 +18,10 @@ public:
     // The bounds of `image` placed at `position` (the ant's, which the
     // image is given only when it is drawn).
     sf::FloatRect boundsOf(const sf::Sprite& image, sf::Vector2f position);
+    // The corners of `image` placed at `position`, in the order of its
+    // vertices ((0,0), (0,h), (w,0), (w,h) of its local rectangle): bit for
+    // bit what its transform at that position gives them.
+    void cornersOf(const sf::Sprite& image, sf::Vector2f position, sf::Vector2f (&corners)[4]);
     // How far from its position any point of `image`'s bounds can lie, at
     // any rotation (before rounding).
     static float reachOf(const sf::Sprite& image);

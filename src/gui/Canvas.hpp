@@ -18,7 +18,11 @@ public:
 
     // A line from `from` to `to` in the vertices' colours.
     virtual void drawLine(const sf::Vertex& from, const sf::Vertex& to) = 0;
-    virtual void drawSprite(const sf::Sprite& sprite) = 0;
+    // `sprite` as it would be drawn at `position`, whatever position it
+    // holds; `corners` are its corners there, bit for bit what its transform
+    // at `position` gives them (in the order of its vertices), which a
+    // canvas may take instead of working that transform out.
+    virtual void drawSprite(const sf::Sprite& sprite, sf::Vector2f position, const sf::Vector2f (&corners)[4]) = 0;
 };
 } // namespace orvik
 

@@ -15,8 +15,11 @@ void TargetCanvas::drawLine(const sf::Vertex& from, const sf::Vertex& to)
     target.draw(line, 2, sf::Lines, states);
 }
 
-void TargetCanvas::drawSprite(const sf::Sprite& sprite)
+void TargetCanvas::drawSprite(const sf::Sprite& sprite, sf::Vector2f position, const sf::Vector2f (&)[4])
 {
-    target.draw(sprite, states);
+    // Drawn by SFML itself, from a copy placed where it is shown.
+    sf::Sprite placed = sprite;
+    placed.setPosition(position);
+    target.draw(placed, states);
 }
 } // namespace orvik

@@ -20,7 +20,7 @@ public:
     TargetCanvas(sf::RenderTarget& target, const sf::RenderStates& states);
 
     void drawLine(const sf::Vertex& from, const sf::Vertex& to) override;
-    void drawSprite(const sf::Sprite& sprite) override;
+    void drawSprite(const sf::Sprite& sprite, sf::Vector2f position, const sf::Vector2f (&corners)[4]) override;
 
 private:
     sf::RenderTarget& target;

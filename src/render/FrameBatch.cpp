@@ -1,9 +1,20 @@
 #include "render/FrameBatch.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace orvik
 {
+namespace
+{
+bool isIdentity(const sf::Transform& transform)
+{
+    const float* matrix = transform.getMatrix();
+    const float* identity = sf::Transform::Identity.getMatrix();
+    return std::equal(matrix, matrix + 16, identity);
+}
+} // namespace
+
 void FrameBatch::start(sf::RenderTarget& target)
 {
     startGathering();
@@ -18,6 +29,7 @@ void FrameBatch::startGathering()
     type = sf::Lines;
     texture = nullptr;
     placement = sf::Transform::Identity;
+    placementIsIdentity = true;
 }
 
 void FrameBatch::finish()
@@ -29,6 +41,7 @@ void FrameBatch::finish()
 void FrameBatch::setTransform(const sf::Transform& transform)
 {
     placement = transform;
+    placementIsIdentity = isIdentity(transform);
     // The lines remembered so far were placed by the old transform.
     lines.clear();
 }
@@ -40,9 +53,18 @@ void FrameBatch::drawLine(const sf::Vertex& from, const sf::Vertex& to)
     addLine(from, to, placement);
 }
 
-void FrameBatch::drawSprite(const sf::Sprite& sprite)
+void FrameBatch::drawSprite(const sf::Sprite& sprite, sf::Vector2f position, const sf::Vector2f (&corners)[4])
 {
-    addSprite(sprite, placement);
+    // The identity placement combined with the sprite's transform is that
+    // transform, to the bit: the corners stand for it.
+    if (placementIsIdentity)
+    {
+        addPlacedSprite(sprite, corners);
+        return;
+    }
+    sf::Sprite placed = sprite;
+    placed.setPosition(position);
+    addSprite(placed, placement);
 }
 
 void FrameBatch::rememberLines(bool on)
@@ -132,9 +154,20 @@ void FrameBatch::addCircle(const sf::CircleShape& circle, const sf::Transform& t
 
 void FrameBatch::addSprite(const sf::Sprite& sprite, const sf::Transform& transform)
 {
-    switchTo(sf::Triangles, sprite.getTexture());
     const sf::Transform full = transform * sprite.getTransform();
     const sf::FloatRect bounds = sprite.getLocalBounds();
+    const sf::Vector2f corners[4] = {
+        full.transformPoint(0, 0),
+        full.transformPoint(0, bounds.height),
+        full.transformPoint(bounds.width, 0),
+        full.transformPoint(bounds.width, bounds.height),
+    };
+    addPlacedSprite(sprite, corners);
+}
+
+void FrameBatch::addPlacedSprite(const sf::Sprite& sprite, const sf::Vector2f (&corners)[4])
+{
+    switchTo(sf::Triangles, sprite.getTexture());
     const sf::IntRect rect = sprite.getTextureRect();
     const sf::Color colour = sprite.getColor();
     const auto left = static_cast<float>(rect.left);
@@ -142,14 +175,14 @@ void FrameBatch::addSprite(const sf::Sprite& sprite, const sf::Transform& transf
     const auto right = left + static_cast<float>(rect.width);
     const auto bottom = top + static_cast<float>(rect.height);
     // The sprite's strip (0,0) (0,h) (w,0) (w,h) as two triangles.
-    const sf::Vertex corners[4] = {
-        sf::Vertex(full.transformPoint(0, 0), colour, sf::Vector2f(left, top)),
-        sf::Vertex(full.transformPoint(0, bounds.height), colour, sf::Vector2f(left, bottom)),
-        sf::Vertex(full.transformPoint(bounds.width, 0), colour, sf::Vector2f(right, top)),
-        sf::Vertex(full.transformPoint(bounds.width, bounds.height), colour, sf::Vector2f(right, bottom)),
+    const sf::Vertex strip[4] = {
+        sf::Vertex(corners[0], colour, sf::Vector2f(left, top)),
+        sf::Vertex(corners[1], colour, sf::Vector2f(left, bottom)),
+        sf::Vertex(corners[2], colour, sf::Vector2f(right, top)),
+        sf::Vertex(corners[3], colour, sf::Vector2f(right, bottom)),
     };
     for (int index : {0, 1, 2, 2, 1, 3})
-        vertices.push_back(corners[index]);
+        vertices.push_back(strip[index]);
 }
 
 namespace

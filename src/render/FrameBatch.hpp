@@ -45,7 +45,9 @@ public:
     // Where the canvas operations place their pieces.
     void setTransform(const sf::Transform& transform);
     void drawLine(const sf::Vertex& from, const sf::Vertex& to) override;
-    void drawSprite(const sf::Sprite& sprite) override;
+    // Under the identity placement the corners are the vertices' positions
+    // as they are; under any other the sprite is placed and transformed.
+    void drawSprite(const sf::Sprite& sprite, sf::Vector2f position, const sf::Vector2f (&corners)[4]) override;
 
     // While on, drawLine skips a line it has drawn already (thousands of
     // planned routes share their steps). Only for routes drawn one after
@@ -58,6 +60,8 @@ public:
     void addLine(const sf::VertexArray& line, const sf::Transform& transform);
     void addCircle(const sf::CircleShape& circle, const sf::Transform& transform);
     void addSprite(const sf::Sprite& sprite, const sf::Transform& transform);
+    // `sprite` with its vertices at `corners`, already placed.
+    void addPlacedSprite(const sf::Sprite& sprite, const sf::Vector2f (&corners)[4]);
 
     // Draws what has been gathered with `states` (whose transform is already applied).
     void flush(sf::RenderStates states = sf::RenderStates::Default);
@@ -79,6 +83,7 @@ private:
     sf::PrimitiveType type = sf::Lines;
     const sf::Texture* texture = nullptr;
     sf::Transform placement;
+    bool placementIsIdentity = true;
     bool rememberingLines = false;
     LineSet lines;
 #ifndef NDEBUG

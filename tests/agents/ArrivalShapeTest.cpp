@@ -17,9 +17,10 @@ bool sameBits(float a, float b)
 }
 } // namespace
 
-// Arrival decisions hang on the last bit of the bounds: the kept terms must
-// give exactly SFML's bounds after any turn and move, and switching to another
-// image must not reuse the first one's terms.
+// Arrival decisions hang on the last bit of the bounds, and the frame's
+// pixels on the corners': the kept terms must give exactly SFML's bounds and
+// corners after any turn and move, and switching to another image must not
+// reuse the first one's terms.
 TEST(ArrivalShape, AgreesBitForBitWithTheSpritesGlobalBounds)
 {
     sf::Sprite shown;
@@ -44,6 +45,17 @@ TEST(ArrivalShape, AgreesBitForBitWithTheSpritesGlobalBounds)
         ASSERT_TRUE(sameBits(actual.left, expected.left) && sameBits(actual.top, expected.top) &&
                     sameBits(actual.width, expected.width) && sameBits(actual.height, expected.height))
             << "step " << i;
+        // The frame draws an ant from these corners instead of its image's transform.
+        const sf::Transform transform = image.getTransform();
+        const sf::FloatRect local = image.getLocalBounds();
+        const sf::Vector2f sfml[4] = {transform.transformPoint(0, 0), transform.transformPoint(0, local.height),
+                                      transform.transformPoint(local.width, 0),
+                                      transform.transformPoint(local.width, local.height)};
+        sf::Vector2f corners[4];
+        shape.cornersOf(image, image.getPosition(), corners);
+        for (int corner = 0; corner < 4; ++corner)
+            ASSERT_TRUE(sameBits(corners[corner].x, sfml[corner].x) && sameBits(corners[corner].y, sfml[corner].y))
+                << "step " << i << ", corner " << corner;
     }
 }
 
