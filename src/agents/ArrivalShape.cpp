@@ -6,11 +6,16 @@
 
 namespace orvik
 {
-sf::FloatRect ArrivalShape::boundsOf(const sf::Sprite& shown, sf::Vector2f position)
+void ArrivalShape::fitTo(const sf::Sprite& shown)
 {
     if (image != &shown || rotation != shown.getRotation())
         fit(shown);
     assert(fitsShape(shown) && "an ant's image changed its shape after it was set up");
+}
+
+sf::FloatRect ArrivalShape::boundsOf(const sf::Sprite& shown, sf::Vector2f position)
+{
+    fitTo(shown);
     const float tx = shiftX + position.x;
     const float ty = shiftY + position.y;
     // The same sums as cornersOf, kept apart so the arrival test builds no array.
@@ -36,9 +41,7 @@ sf::FloatRect ArrivalShape::boundsOf(const sf::Sprite& shown, sf::Vector2f posit
 
 void ArrivalShape::cornersOf(const sf::Sprite& shown, sf::Vector2f position, sf::Vector2f (&corners)[4])
 {
-    if (image != &shown || rotation != shown.getRotation())
-        fit(shown);
-    assert(fitsShape(shown) && "an ant's image changed its shape after it was set up");
+    fitTo(shown);
     const float tx = shiftX + position.x;
     const float ty = shiftY + position.y;
     for (int i = 0; i < 4; ++i)

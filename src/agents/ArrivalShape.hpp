@@ -27,6 +27,8 @@ public:
     static float reachOf(const sf::Sprite& image);
 
 private:
+    // Keeps the terms, or works them out anew for another image or rotation.
+    void fitTo(const sf::Sprite& image);
     // Works out the terms for `image` at its rotation.
     void fit(const sf::Sprite& image);
     // Whether `image`'s origin, scale and size are those the terms were worked out for.
