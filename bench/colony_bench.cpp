@@ -32,6 +32,15 @@ using namespace orvik;
 
 namespace
 {
+// The drawing benchmarks skip themselves, saying why, without a display.
+bool displayMissing(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY"))
+        return false;
+    state.SkipWithError("needs a display: run under xvfb-run -a");
+    return true;
+}
+
 // Adds ants at the world's hill the way the hill spawns them, up to `total`.
 void addAnts(World& world, GuiEventManager& events, std::size_t total)
 {
@@ -195,11 +204,8 @@ BENCHMARK(BM_FrameGathering)
 // One frame of 4,000 ants with every overlay on into an 800 x 800 texture.
 void BM_DrawFrame(benchmark::State& state)
 {
-    if (!std::getenv("DISPLAY"))
-    {
-        state.SkipWithError("needs a display: run under xvfb-run -a");
+    if (displayMissing(state))
         return;
-    }
     Colony colony(42, true);
     addAnts(*colony.simulator.world, colony.events, 4000);
     for (int warmUp = 0; warmUp < 300; ++warmUp)
@@ -234,11 +240,8 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetiti
 // 200 ms of the frames' simulated 60 Hz) reading the numbers and setting it.
 void BM_DrawFrameWithStatus(benchmark::State& state)
 {
-    if (!std::getenv("DISPLAY"))
-    {
-        state.SkipWithError("needs a display: run under xvfb-run -a");
+    if (displayMissing(state))
         return;
-    }
     Colony colony(42, true);
     addAnts(*colony.simulator.world, colony.events, 4000);
     ColonyHistory history;
@@ -292,11 +295,8 @@ BENCHMARK(BM_DrawFrameWithStatus)
 // lifted so the display does not wait.
 void BM_WindowFrame(benchmark::State& state)
 {
-    if (!std::getenv("DISPLAY"))
-    {
-        state.SkipWithError("needs a display: run under xvfb-run -a");
+    if (displayMissing(state))
         return;
-    }
     WindowColony colony(static_cast<std::size_t>(state.range(0)));
     AiSimApp& app = colony.app;
     app.window.setFramerateLimit(0);
@@ -330,11 +330,8 @@ BENCHMARK(BM_WindowFrame)
 // interval is lost to them.
 void BM_WindowTicks(benchmark::State& state)
 {
-    if (!std::getenv("DISPLAY"))
-    {
-        state.SkipWithError("needs a display: run under xvfb-run -a");
+    if (displayMissing(state))
         return;
-    }
     WindowColony colony(static_cast<std::size_t>(state.range(0)));
     AiSimApp& app = colony.app;
     Simulator& sim = app.simulator;
@@ -366,11 +363,8 @@ BENCHMARK(BM_WindowTicks)
 // window frame can be no faster than the second.
 void BM_WindowFloor(benchmark::State& state)
 {
-    if (!std::getenv("DISPLAY"))
-    {
-        state.SkipWithError("needs a display: run under xvfb-run -a");
+    if (displayMissing(state))
         return;
-    }
     sf::RenderWindow window(sf::VideoMode(800, 800), "floor", sf::Style::Titlebar | sf::Style::Close);
     window.setFramerateLimit(0);
     sf::Texture grass;
