@@ -62,6 +62,15 @@ struct Colony
         simulator.setWorld(std::move(world));
     }
 
+    // Brings the colony to `total` ants at the hill, then ticks 300 times
+    // so they spread along their first routes.
+    void settleWith(std::size_t total)
+    {
+        addAnts(*simulator.world, events, total);
+        for (int warmUp = 0; warmUp < 300; ++warmUp)
+            simulator.tick();
+    }
+
     std::size_t liveAnts() const
     {
         std::size_t live = 0;
@@ -174,9 +183,7 @@ BENCHMARK(BM_TickPerAnt)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repet
 void BM_FrameGathering(benchmark::State& state)
 {
     Colony colony(42);
-    addAnts(*colony.simulator.world, colony.events, static_cast<std::size_t>(state.range(0)));
-    for (int warmUp = 0; warmUp < 300; ++warmUp)
-        colony.simulator.tick();
+    colony.settleWith(static_cast<std::size_t>(state.range(0)));
     Simulator& sim = colony.simulator;
     showEverything(sim);
     SimulatorPainter painter;
@@ -207,9 +214,7 @@ void BM_DrawFrame(benchmark::State& state)
     if (displayMissing(state))
         return;
     Colony colony(42, true);
-    addAnts(*colony.simulator.world, colony.events, 4000);
-    for (int warmUp = 0; warmUp < 300; ++warmUp)
-        colony.simulator.tick();
+    colony.settleWith(4000);
     Simulator& sim = colony.simulator;
     showEverything(sim);
 
