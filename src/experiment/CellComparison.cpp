@@ -140,30 +140,31 @@ Estimate estimate(const std::vector<double>& values)
     return result;
 }
 
+// An ok seed's value of an outcome, from its summary figure and the run's ticks.
+std::optional<std::uint64_t> seedFigure(const Compared& outcome, const std::optional<std::uint64_t>& figure,
+                                        std::uint64_t ticks)
+{
+    switch (outcome.kind)
+    {
+    case Kind::count:
+    case Kind::conditional:
+        return figure;
+    case Kind::reached:
+        return figure ? 1 : 0;
+    case Kind::restricted:
+        return figure.value_or(ticks);
+    }
+    return std::nullopt;
+}
+
 // The value of an outcome for each ok seed of the cell that has one.
 std::map<std::uint32_t, std::uint64_t> valuesOf(const Cell& cell, const Compared& outcome)
 {
     std::map<std::uint32_t, std::uint64_t> values;
     for (const auto& [seed, row] : cell.seeds)
-    {
-        if (!row->ok())
-            continue;
-        const std::optional<std::uint64_t>& figure = row->figures[outcome.outcome];
-        switch (outcome.kind)
-        {
-        case Kind::count:
-        case Kind::conditional:
-            if (figure)
-                values.emplace(seed, *figure);
-            break;
-        case Kind::reached:
-            values.emplace(seed, figure ? 1 : 0);
-            break;
-        case Kind::restricted:
-            values.emplace(seed, figure.value_or(row->ticks));
-            break;
-        }
-    }
+        if (row->ok())
+            if (const std::optional<std::uint64_t> value = seedFigure(outcome, row->figures[outcome.outcome], row->ticks))
+                values.emplace(seed, *value);
     return values;
 }
 
@@ -354,6 +355,25 @@ std::uint64_t CellComparison::defaultBaseline(const std::vector<std::string>& co
             return number;
     }
     return cells.empty() ? 0 : cells.begin()->first;
+}
+
+std::vector<std::string> CellComparison::outcomeNames()
+{
+    std::vector<std::string> names;
+    for (const Compared& outcome : compared)
+        names.emplace_back(outcome.name);
+    return names;
+}
+
+std::size_t CellComparison::outcomeColumn(std::size_t outcome)
+{
+    return compared.at(outcome).outcome;
+}
+
+std::optional<std::uint64_t> CellComparison::seedValue(std::size_t outcome, std::optional<std::uint64_t> figure,
+                                                       std::uint64_t ticks)
+{
+    return seedFigure(compared.at(outcome), figure, ticks);
 }
 
 Problem CellComparison::write(const std::string& summary, std::optional<std::uint64_t> baseline,

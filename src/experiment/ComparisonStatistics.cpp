@@ -62,7 +62,14 @@ std::optional<double> ComparisonStatistics::pairedT(const std::vector<double>& d
         return std::nullopt;
     const double n = static_cast<double>(differences.size());
     const double t = spread->mean / (spread->sd / std::sqrt(n));
-    const boost::math::students_t_distribution<double, InDouble> distribution(n - 1);
+    return studentTwoSided(t, n - 1);
+}
+
+double ComparisonStatistics::studentTwoSided(double t, double degrees)
+{
+    if (std::isinf(t))
+        return 0;
+    const boost::math::students_t_distribution<double, InDouble> distribution(degrees);
     return std::min(1.0, 2 * boost::math::cdf(boost::math::complement(distribution, std::fabs(t))));
 }
 

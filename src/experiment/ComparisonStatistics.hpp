@@ -33,6 +33,9 @@ public:
     // The two-sided paired t-test's p-value of the differences; none with
     // fewer than two or when they are all equal (no spread to test against).
     static std::optional<double> pairedT(const std::vector<double>& differences);
+    // The two-sided p-value of a Student t statistic on `degrees` degrees of
+    // freedom (more than 0): 0 of an infinite t.
+    static double studentTwoSided(double t, double degrees);
     // The differences' mean over their sd; none where pairedT has none.
     static std::optional<double> effectDz(const std::vector<double>& differences);
     // ⌈((z975 + z80) / d_z)²⌉; none of a d_z that is none or 0.
