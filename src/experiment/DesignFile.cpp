@@ -326,7 +326,9 @@ const char* DesignFile::methodName(Design::Method method)
 Problem DesignFile::read(std::istream& in, const std::string& name, Design& design)
 {
     Design read;
-    read.levels = 0; // a file does not say them
+    // A file says neither the levels nor the seed.
+    read.levels = 0;
+    read.seedKnown = false;
     Reader reader(name, read);
     std::string line;
     bool tooLong = false, unended = false;
