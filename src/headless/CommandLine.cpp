@@ -114,6 +114,9 @@ std::string subcommandForm(const std::string& name)
         return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] OUT.csv PART.csv...";
     if (name == "run")
         return "EXPERIMENT.toml";
+    if (name == "sensitivity")
+        return "RUNS.csv --design-file D.csv [--outcome NAME]... [--levels P] [--bootstrap B] [--out S.csv] "
+               "[--plot S.svg]";
     return "SUMMARY.csv [--baseline CELL]";
 }
 
@@ -148,7 +151,8 @@ public:
                "[--vary NAME=VALUES]... [--baseline CELL] [--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
-               "   or: tessary-headless compare " + subcommandForm("compare") + "\n\n" +
+               "   or: tessary-headless compare " + subcommandForm("compare") + "\n" +
+               "   or: tessary-headless sensitivity " + subcommandForm("sensitivity") + "\n\n" +
                app->get_description() + "\n";
     }
 };
@@ -309,6 +313,50 @@ CommandLine::CommandLine()
                         "default, else cell 0)")
         ->type_name("CELL")
         ->check(count0);
+
+    sensitivity = app.add_subcommand("sensitivity", "write each factor's sensitivity indices for each outcome of "
+                                                    "the runs of a design: Sobol S1 and ST, Morris mu, mu* and "
+                                                    "sigma, or a Latin hypercube's partial rank correlations, each "
+                                                    "with a 95 % bootstrap interval");
+    sensitivity->add_option("runs", f.sensitivityRuns,
+                            "the runs: an experiment's summary or any CSV with cell and status columns")
+        ->type_name("RUNS.csv")
+        ->required();
+    sensitivity->add_option("--design-file", f.sensitivityDesign, "the design the runs' cells are the points of")
+        ->type_name("D.csv")
+        ->check(fileName(false))
+        ->required();
+    sensitivity->add_option("--outcome", f.sensitivityOutcomes,
+                            "an outcome to analyse, a column or a comparison's outcome (repeatable; default: "
+                            "a summary's comparison outcomes, else every numeric column)")
+        ->type_name("NAME")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    sensitivity->add_option("--levels", f.sensitivityLevels,
+                            "a Morris design's grid levels P, 2 to 1000 (default 4)")
+        ->type_name("P")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return DecimalNumber::parse(value, 2, 1000) ? std::string()
+                                                            : "needs a whole number from 2 to 1000, got '" + value + "'";
+            },
+            ""));
+    sensitivity->add_option("--bootstrap", f.sensitivityBootstrap,
+                            "resamples of each interval, 0 to 100000 (default 1000; 0: no intervals)")
+        ->type_name("B")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return DecimalNumber::parse(value, 0, 100000)
+                           ? std::string()
+                           : "needs a whole number from 0 to 100000, got '" + value + "'";
+            },
+            ""));
+    sensitivity->add_option("--out", f.sensitivityOut, "write the indices to S.csv (default: standard output)")
+        ->type_name("S.csv")
+        ->check(fileName(false));
+    sensitivity->add_option("--plot", f.sensitivityPlot, "also draw the indices of each outcome")
+        ->type_name("S.svg")
+        ->check(fileName(false));
 
     app.footer("Images are read from res/ under the working directory or, when there is none,\n"
                "from the installed data folder, ../share/tessary/res beside the program's folder.\n"

@@ -7,6 +7,7 @@
 #include "headless/HelpCommand.hpp"
 #include "headless/MergeCommand.hpp"
 #include "headless/ParameterListCommand.hpp"
+#include "headless/SensitivityCommand.hpp"
 #include "headless/SingleRunCommand.hpp"
 #include "headless/VersionCommand.hpp"
 
@@ -17,7 +18,8 @@ namespace orvik
 // What one invocation of the headless runner does, chosen once from its
 // command line (HeadlessOptions::parse); each command runs itself.
 using HeadlessCommand = std::variant<HelpCommand, ParameterListCommand, VersionCommand, SingleRunCommand,
-                                     ExperimentCommand, ExperimentFileCommand, MergeCommand, CompareCommand>;
+                                     ExperimentCommand, ExperimentFileCommand, MergeCommand, CompareCommand,
+                                     SensitivityCommand>;
 } // namespace orvik
 
 #endif

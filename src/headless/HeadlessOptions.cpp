@@ -189,6 +189,24 @@ Problem HeadlessOptions::parseCommand(const std::vector<std::string>& args, Head
         command = compare;
         return {};
     }
+    if (line.analysesSensitivity())
+    {
+        SensitivityCommand analysis;
+        analysis.runsPath = f.sensitivityRuns;
+        analysis.designPath = f.sensitivityDesign;
+        analysis.outcomes = f.sensitivityOutcomes;
+        for (std::size_t i = 0; i < analysis.outcomes.size(); ++i)
+            if (std::count(analysis.outcomes.begin(), analysis.outcomes.begin() + i, analysis.outcomes[i]) > 0)
+                return Problem::because("sensitivity: --outcome " + analysis.outcomes[i] + " is named twice");
+        if (!f.sensitivityLevels.empty())
+            analysis.levels = static_cast<unsigned>(*DecimalNumber::parse(f.sensitivityLevels, 2, 1000));
+        if (!f.sensitivityBootstrap.empty())
+            analysis.resamples = static_cast<std::size_t>(*DecimalNumber::parse(f.sensitivityBootstrap, 0, 100000));
+        analysis.outPath = f.sensitivityOut;
+        analysis.plotPath = f.sensitivityPlot;
+        command = std::move(analysis);
+        return {};
+    }
     if (line.merges())
     {
         MergeCommand merged;

@@ -26,6 +26,10 @@ struct OptionFields
     std::string mergePlot, mergeCsvDir;
     std::string experimentFile;
     std::string comparedSummary, baseline;
+    // sensitivity RUNS.csv --design-file D.csv ...
+    std::string sensitivityRuns, sensitivityDesign, sensitivityLevels, sensitivityBootstrap;
+    std::string sensitivityOut, sensitivityPlot;
+    std::vector<std::string> sensitivityOutcomes;
 };
 } // namespace orvik
 

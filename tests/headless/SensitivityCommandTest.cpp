@@ -1,0 +1,229 @@
+#include "experiment/Design.hpp"
+#include "experiment/DesignFile.hpp"
+#include "experiment/DesignRequest.hpp"
+#include "support/ProgramRuns.hpp"
+#include "support/ScratchDirectory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace orvik;
+using namespace orvik::runs;
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr double pi = 3.14159265358979323846;
+
+// Wide integer parameters: a point's value rounds to a whole number, a
+// millionth of its range, which no index here can see.
+const char* const factorRanges[] = {"pheromone.decay_interval=1:1000000", "pheromone.mark=1:1000000",
+                                    "hunger.interval=1:1000000", "hill.spawn_interval=1:1000000",
+                                    "hill.spawn_share_divisor=1:1000000"};
+
+class SensitivityCommandFiles : public testing::Test
+{
+protected:
+    void SetUp() override { dir = fixtures::freshScratchDirectory("tessary-sensitivity-"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Makes the design as the program does, writes its file, reads it back.
+    Design writeDesign(const std::string& method, std::size_t factors)
+    {
+        DesignRequest request;
+        for (std::size_t i = 0; i < factors; ++i)
+            EXPECT_EQ(request.range(factorRanges[i]), "");
+        EXPECT_EQ(request.method(method), "");
+        EXPECT_EQ(request.check(), "");
+        Design made;
+        EXPECT_EQ(request.generate(made), "");
+        EXPECT_FALSE(DesignFile::write(made, designPath().string()));
+        Design read;
+        EXPECT_FALSE(DesignFile::read(designPath().string(), read));
+        return read;
+    }
+
+    // One ok row per point of `f` of its values on the unit scale, and a failed row besides.
+    void writeRuns(const Design& design, const std::function<double(const std::vector<double>&)>& f)
+    {
+        std::ofstream out(runsPath());
+        out.precision(17);
+        out << "cell,seed,status,y\n";
+        for (const Design::Point& point : design.points)
+        {
+            std::vector<double> unit;
+            for (double value : point.values)
+                unit.push_back((value - 1) / 999999);
+            out << point.cell << ",0,ok," << f(unit) << '\n' << point.cell << ",1,failed,1e300\n";
+        }
+    }
+
+    fs::path designPath() const { return dir / "design.csv"; }
+    fs::path runsPath() const { return dir / "runs.csv"; }
+
+    fs::path dir;
+};
+
+struct Row
+{
+    double value = 0, low = 0, high = 0;
+};
+
+// parameter + "/" + index to its figures, of one outcome's rows.
+std::map<std::string, Row> rowsOf(const std::string& csv)
+{
+    std::map<std::string, Row> rows;
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "outcome,parameter,method,index,value,ci95_low,ci95_high");
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, ',');)
+            fields.push_back(field);
+        fields.resize(7);
+        const auto number = [](const std::string& text) { return text.empty() ? NAN : std::stod(text); };
+        rows[fields[1] + "/" + fields[3]] = {number(fields[4]), number(fields[5]), number(fields[6])};
+    }
+    return rows;
+}
+} // namespace
+
+TEST_F(SensitivityCommandFiles, IshigamiOnTheProgramsSobolDesign)
+{
+    // f = sin x1 + 7 sin² x2 + 0.1 x3⁴ sin x1, each x uniform on [-pi, pi]:
+    // S1 = 0.3139, 0.4424, 0; ST = 0.5576, 0.4424, 0.2437.
+    const Design design = writeDesign("sobol:1024", 3);
+    writeRuns(design, [](const std::vector<double>& u) {
+        const double x1 = -pi + 2 * pi * u[0], x2 = -pi + 2 * pi * u[1], x3 = -pi + 2 * pi * u[2];
+        return std::sin(x1) + 7 * std::sin(x2) * std::sin(x2) + 0.1 * std::pow(x3, 4) * std::sin(x1);
+    });
+    const RunResult result = runInProcess({"sensitivity", runsPath().string(), "--design-file", designPath().string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::map<std::string, Row> rows = rowsOf(result.out);
+    const std::vector<std::string> names = {"pheromone.decay_interval", "pheromone.mark", "hunger.interval"};
+    const double first[] = {0.3139, 0.4424, 0}, total[] = {0.5576, 0.4424, 0.2437};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (const auto& [index, known] : {std::pair{"S1", first[i]}, std::pair{"ST", total[i]}})
+        {
+            const Row& row = rows.at(names[i] + "/" + index);
+            EXPECT_LE(row.low, known) << names[i] << " " << index << " " << row.value;
+            EXPECT_GE(row.high, known) << names[i] << " " << index << " " << row.value;
+            // An interval that says something: narrower than the index's own range.
+            EXPECT_LT(row.high - row.low, 0.25) << names[i] << " " << index;
+        }
+}
+
+TEST_F(SensitivityCommandFiles, MorrisRanksTheGFunctionsFactorsByTheirCoefficients)
+{
+    // Sobol's g = prod (|4x - 2| + a_i) / (1 + a_i): the smaller a_i, the more
+    // the factor matters, so mu* falls as a rises.
+    const double a[] = {0, 1, 4.5, 9, 99};
+    const Design design = writeDesign("morris:40:4", 5);
+    writeRuns(design, [&](const std::vector<double>& u) {
+        double g = 1;
+        for (std::size_t i = 0; i < 5; ++i)
+            g *= (std::fabs(4 * u[i] - 2) + a[i]) / (1 + a[i]);
+        return g;
+    });
+    const RunResult result = runInProcess({"sensitivity", runsPath().string(), "--design-file",
+                                           designPath().string(), "--bootstrap", "200"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::map<std::string, Row> rows = rowsOf(result.out);
+    for (std::size_t i = 0; i + 1 < 5; ++i)
+        EXPECT_GT(rows.at(std::string(factorRanges[i]).substr(0, std::string(factorRanges[i]).find('=')) + "/mu_star").value,
+                  rows.at(std::string(factorRanges[i + 1]).substr(0, std::string(factorRanges[i + 1]).find('=')) +
+                          "/mu_star")
+                      .value)
+            << "a = " << a[i] << " against " << a[i + 1];
+}
+
+TEST_F(SensitivityCommandFiles, LatinHypercubeRanksAMonotoneOutcome)
+{
+    // y rises with x1 steeply, falls with x2 gently, ignores x3: PRCC near 1,
+    // clearly below 0, and not told from 0.
+    const Design design = writeDesign("lhs:200", 3);
+    writeRuns(design, [](const std::vector<double>& u) { return std::exp(4 * u[0]) - u[1] + 0.0 * u[2]; });
+    const fs::path out = dir / "s.csv", plot = dir / "s.svg";
+    const RunResult result = runInProcess({"sensitivity", runsPath().string(), "--design-file", designPath().string(),
+                                           "--out", out.string(), "--plot", plot.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::map<std::string, Row> rows = rowsOf(readFile(out));
+    EXPECT_GT(rows.at("pheromone.decay_interval/PRCC").value, 0.99);
+    EXPECT_LT(rows.at("pheromone.mark/PRCC").high, 0);
+    EXPECT_LT(rows.at("pheromone.decay_interval/p_value").value, 1e-6);
+    EXPECT_GT(rows.at("hunger.interval/p_value").value, 0.001);
+    // The chart's bars go by |PRCC|: the steep factor first, the ignored one last.
+    const std::string svg = readFile(plot);
+    EXPECT_LT(svg.find(">pheromone.decay_interval<"), svg.find(">pheromone.mark<"));
+    EXPECT_LT(svg.find(">pheromone.mark<"), svg.find(">hunger.interval<"));
+}
+
+TEST_F(SensitivityCommandFiles, Refusals)
+{
+    writeDesign("sobol:4", 2);
+    {
+        std::ofstream runs(runsPath());
+        runs << "cell,status,y\n";
+        for (int cell = 0; cell < 16; ++cell)
+            runs << cell << ",ok," << cell % 3 << '\n';
+    }
+    const std::string runs = runsPath().string(), design = designPath().string();
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--levels", "4"}, 2, "sensitivity: --levels is a Morris design's; '" + design + "' is a Sobol design"},
+        {{"--out", runs}, 2, "sensitivity: --out '" + runs + "' is the runs' file"},
+        {{"--plot", design}, 2, "sensitivity: --plot '" + design + "' is the design file"},
+        {{"--out", (dir / "a").string(), "--plot", (dir / "./a").string()}, 2, "sensitivity: --out and --plot name one file"},
+        {{"--outcome", "y", "--outcome", "y"}, 2, "sensitivity: --outcome y is named twice"},
+        {{"--outcome", "z"}, 2, "sensitivity: " + runs + " has no outcome 'z' among its columns"},
+        {{"--bootstrap", "100001"}, 2, "--bootstrap: needs a whole number from 0 to 100000, got '100001'"},
+        {{"--levels", "1"}, 2, "--levels: needs a whole number from 2 to 1000, got '1'"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {"sensitivity", runs, "--design-file", design};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult result = runInProcess(args);
+        EXPECT_EQ(result.status, c.status) << c.err;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    const RunResult missingRuns = runInProcess({"sensitivity", (dir / "none.csv").string(), "--design-file", design});
+    EXPECT_EQ(missingRuns.status, 2);
+    EXPECT_NE(missingRuns.err.find("none.csv' is missing"), std::string::npos) << missingRuns.err;
+    const RunResult missingDesign = runInProcess({"sensitivity", runs, "--design-file", (dir / "none.csv").string()});
+    EXPECT_EQ(missingDesign.status, 2);
+    EXPECT_NE(missingDesign.err.find("none.csv"), std::string::npos) << missingDesign.err;
+
+    // A point without an ok run: one line each, status 1, nothing written.
+    {
+        std::ofstream short2(runsPath());
+        short2 << "cell,status,y\n";
+        for (int cell = 0; cell < 16; ++cell)
+            short2 << cell << "," << (cell == 5 || cell == 9 ? "failed" : "ok") << ",1\n";
+    }
+    const fs::path out = dir / "s.csv";
+    const RunResult gaps = runInProcess({"sensitivity", runs, "--design-file", design, "--out", out.string()});
+    EXPECT_EQ(gaps.status, 1);
+    EXPECT_EQ(gaps.err, "tessary-headless: sensitivity: cell 5 (B, row 1) has no ok run in " + runs + "\n" +
+                            "tessary-headless: sensitivity: cell 9 (AB1, row 1) has no ok run in " + runs + "\n");
+    EXPECT_FALSE(fs::exists(out));
+}
