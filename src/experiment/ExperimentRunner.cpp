@@ -100,6 +100,7 @@ public:
         {
             row.cell = runs.cellAt(result.position);
             row.parameterValues = options.grid.values(*row.cell);
+            row.designSeed = options.grid.designSeed();
         }
         bar.clear();
         // The worker's own lines already name the program.
@@ -281,7 +282,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
     Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr,
                         sweep ? &*sweep : nullptr);
     if (summary)
-        *summary << (options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns())
+        *summary << (options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns(), options.grid.designed())
                                              : std::string(SeedSummary::csvHeader()))
                  << '\n'
                  << std::flush;

@@ -47,6 +47,7 @@ public:
     bool runsFile() const { return runFile->parsed(); }
     bool compares() const { return compare->parsed(); }
     bool merges() const { return merge->parsed(); }
+    bool designs() const { return designCommand->parsed(); }
     bool analysesSensitivity() const { return sensitivity->parsed(); }
     bool seedGiven() const { return seed->count() > 0; }
     bool seedsGiven() const { return seeds->count() > 0; }
@@ -59,6 +60,7 @@ private:
     CLI::App* merge = nullptr;
     CLI::App* runFile = nullptr;
     CLI::App* compare = nullptr;
+    CLI::App* designCommand = nullptr;
     CLI::App* sensitivity = nullptr;
     CLI::Option* seed = nullptr;
     CLI::Option* seeds = nullptr;

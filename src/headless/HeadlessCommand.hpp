@@ -2,6 +2,7 @@
 #define ORVIK_HEADLESS_COMMAND_HPP
 
 #include "headless/CompareCommand.hpp"
+#include "headless/DesignCommand.hpp"
 #include "headless/ExperimentCommand.hpp"
 #include "headless/ExperimentFileCommand.hpp"
 #include "headless/HelpCommand.hpp"
@@ -19,7 +20,7 @@ namespace orvik
 // command line (HeadlessOptions::parse); each command runs itself.
 using HeadlessCommand = std::variant<HelpCommand, ParameterListCommand, VersionCommand, SingleRunCommand,
                                      ExperimentCommand, ExperimentFileCommand, MergeCommand, CompareCommand,
-                                     SensitivityCommand>;
+                                     DesignCommand, SensitivityCommand>;
 } // namespace orvik
 
 #endif

@@ -26,6 +26,11 @@ struct OptionFields
     std::string mergePlot, mergeCsvDir;
     std::string experimentFile;
     std::string comparedSummary, baseline;
+    // A design's factors (NAME=LO:HI), method, seed, or a design file; the
+    // `design` command's file to write.
+    std::vector<std::string> ranges;
+    std::string design, designSeed, designFile;
+    std::string designOut;
     // sensitivity RUNS.csv --design-file D.csv ...
     std::string sensitivityRuns, sensitivityDesign, sensitivityLevels, sensitivityBootstrap;
     std::string sensitivityOut, sensitivityPlot;
