@@ -67,7 +67,7 @@ struct Axis
     {
         if (!(to > from))
             to = from + 1;
-        step = niceStep(to - from, 5);
+        step = niceStep(to - from, 8);
         low = std::floor(from / step + 1e-9) * step;
         high = std::ceil(to / step - 1e-9) * step;
     }
@@ -231,18 +231,41 @@ void scatterPanel(std::ostream& out, const std::vector<std::pair<std::string, Fi
     out << "<g stroke=\"#333333\" stroke-width=\"1\"><line x1=\"" << left << "\" y1=\"" << at(top) << "\" x2=\""
         << left << "\" y2=\"" << at(bottom) << "\"/><line x1=\"" << left << "\" y1=\"" << at(bottom) << "\" x2=\""
         << left + plotWidth << "\" y2=\"" << at(bottom) << "\"/></g>\n";
+    // Labels already placed, as boxes: a label that would cover one moves down a line.
+    struct Box
+    {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> placed;
+    const auto labelAt = [&](double px, double py, const std::string& name) {
+        const double w = 6.2 * static_cast<double>(name.size()), h = 12;
+        Box box{px + 8, py - 6 - h, px + 8 + w, py - 6};
+        for (int tries = 0; tries < 40; ++tries)
+        {
+            const bool covers = std::any_of(placed.begin(), placed.end(), [&](const Box& b) {
+                return box.x0 < b.x1 && b.x0 < box.x1 && box.y0 < b.y1 && b.y0 < box.y1;
+            });
+            if (!covers)
+                break;
+            box.y0 += 13;
+            box.y1 += 13;
+        }
+        placed.push_back(box);
+        return box;
+    };
     for (const auto& [name, f] : factors)
     {
         const std::optional<double> star = f.value.at("mu_star");
         if (!star)
             continue;
         const double px = across.x(*star), py = y(f.value.at("sigma").value_or(0));
+        const Box box = labelAt(px, py, name);
         if (const auto& interval = f.interval.at("mu_star"))
             out << "<line x1=\"" << at(across.x(interval->low)) << "\" y1=\"" << at(py) << "\" x2=\""
                 << at(across.x(interval->high)) << "\" y2=\"" << at(py) << "\" stroke=\"" << firstColour
                 << "\" stroke-width=\"1.2\"/>\n";
         out << "<circle cx=\"" << at(px) << "\" cy=\"" << at(py) << "\" r=\"5\" fill=\"" << firstColour << "\"/>\n"
-            << "<text x=\"" << at(px + 8) << "\" y=\"" << at(py - 6) << "\" font-size=\"11\">" << escaped(name)
+            << "<text x=\"" << at(box.x0) << "\" y=\"" << at(box.y1) << "\" font-size=\"11\">" << escaped(name)
             << "</text>\n";
     }
 }
