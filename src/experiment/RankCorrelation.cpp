@@ -69,6 +69,8 @@ Problem RankCorrelation::arrange(const Design& design, RankCorrelation& arranged
         for (std::size_t i = 0; i < lhs.columns.size(); ++i)
             lhs.columns[i][p] = point.values.at(i);
     }
+    for (const std::vector<double>& column : lhs.columns)
+        lhs.ties.push_back(tiesOf(column));
     arranged = std::move(lhs);
     return {};
 }
@@ -96,16 +98,63 @@ std::vector<double> RankCorrelation::ranks(const std::vector<double>& column)
 std::vector<std::optional<double>> RankCorrelation::prcc(const std::vector<std::vector<double>>& factors,
                                                          const std::vector<double>& outcome)
 {
-    const std::size_t k = factors.size();
+    std::vector<std::vector<double>> ranked;
+    for (const std::vector<double>& factor : factors)
+        ranked.push_back(ranks(factor));
+    ranked.push_back(ranks(outcome));
+    return ofRanks(std::move(ranked));
+}
+
+RankCorrelation::Ties RankCorrelation::tiesOf(const std::vector<double>& column)
+{
+    std::vector<std::size_t> order(column.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return column[x] < column[y]; });
+    Ties ties;
+    ties.group.resize(column.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        if (i > 0 && column[order[i]] != column[order[i - 1]])
+            ++ties.groups;
+        ties.group[order[i]] = ties.groups;
+    }
+    if (!order.empty())
+        ++ties.groups;
+    return ties;
+}
+
+void RankCorrelation::ranksOfDrawn(const Ties& ties, const std::vector<std::size_t>& drawn,
+                                   std::vector<std::size_t>& counts, std::vector<double>& ranked)
+{
+    // A counting sort by tie group: the rows drawn of a group share the mean
+    // of the ranks after those of the groups below it.
+    counts.assign(ties.groups, 0);
+    for (std::size_t row : drawn)
+        ++counts[ties.group[row]];
+    std::vector<double> rankOfGroup(ties.groups);
+    std::size_t below = 0;
+    for (std::size_t g = 0; g < ties.groups; ++g)
+    {
+        rankOfGroup[g] = static_cast<double>(below) + (static_cast<double>(counts[g]) + 1) / 2;
+        below += counts[g];
+    }
+    ranked.resize(drawn.size());
+    for (std::size_t j = 0; j < drawn.size(); ++j)
+        ranked[j] = rankOfGroup[ties.group[drawn[j]]];
+}
+
+std::vector<std::optional<double>> RankCorrelation::ofRanks(std::vector<std::vector<double>> ranked)
+{
+    const std::size_t k = ranked.size() - 1;
     std::vector<std::optional<double>> result(k);
-    const std::size_t n = outcome.size();
+    const std::size_t n = ranked.back().size();
     if (k == 0 || n < k + 2)
         return result;
     // The ranks centred and scaled to unit length: their products are correlations.
     std::vector<std::vector<double>> z;
     for (std::size_t c = 0; c <= k; ++c)
     {
-        std::vector<double> r = ranks(c < k ? factors[c] : outcome);
+        std::vector<double> r = std::move(ranked[c]);
         const double mean = std::accumulate(r.begin(), r.end(), 0.0) / static_cast<double>(n);
         double squares = 0;
         for (double& value : r)
@@ -183,18 +232,17 @@ std::vector<SensitivityIndex> RankCorrelation::indices(const std::vector<double>
         }
     std::vector<std::vector<double>> drawn(k);
     BootstrapDraws draws;
-    std::vector<std::vector<double>> factors(k, std::vector<double>(n));
-    std::vector<double> outcome(n);
+    // Each resample ranks its rows by the columns' tie groups, found once.
+    const Ties outcomeTies = tiesOf(values);
+    std::vector<std::size_t> counts;
+    std::vector<std::vector<double>> ranked(k + 1);
     for (std::size_t b = 0; b < resamples && n > 0; ++b)
     {
         const std::vector<std::size_t> picked = draws.resample(n);
-        for (std::size_t j = 0; j < n; ++j)
-        {
-            for (std::size_t i = 0; i < k; ++i)
-                factors[i][j] = columns[i][picked[j]];
-            outcome[j] = values[picked[j]];
-        }
-        const std::vector<std::optional<double>> again = prcc(factors, outcome);
+        for (std::size_t i = 0; i < k; ++i)
+            ranksOfDrawn(ties[i], picked, counts, ranked[i]);
+        ranksOfDrawn(outcomeTies, picked, counts, ranked[k]);
+        const std::vector<std::optional<double>> again = ofRanks(ranked);
         for (std::size_t i = 0; i < k; ++i)
             if (again[i])
                 drawn[i].push_back(*again[i]);

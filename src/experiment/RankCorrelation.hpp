@@ -35,8 +35,22 @@ public:
     static std::vector<double> ranks(const std::vector<double>& column);
 
 private:
+    // Each row's place among a column's distinct values, from 0.
+    struct Ties
+    {
+        std::vector<std::size_t> group;
+        std::size_t groups = 0;
+    };
+    static Ties tiesOf(const std::vector<double>& column);
+    // The ranks (ties their mean) of the rows `drawn`, repeats allowed, into `ranked`.
+    static void ranksOfDrawn(const Ties& ties, const std::vector<std::size_t>& drawn,
+                             std::vector<std::size_t>& counts, std::vector<double>& ranked);
+    // prcc() of the factors' ranks and, last, the outcome's.
+    static std::vector<std::optional<double>> ofRanks(std::vector<std::vector<double>> ranked);
+
     std::vector<std::string> names;
     std::vector<std::vector<double>> columns; // each factor's value per point
+    std::vector<Ties> ties;                   // of each column
 };
 } // namespace orvik
 
