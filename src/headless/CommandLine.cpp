@@ -112,7 +112,8 @@ std::string optionWithEmptyValue(const std::vector<std::string>& args)
 std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
-        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] OUT.csv PART.csv...";
+        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] "
+               "[--sensitivity S.csv --design-file D.csv] OUT.csv PART.csv...";
     if (name == "run")
         return "EXPERIMENT.toml";
     if (name == "design")
@@ -294,6 +295,12 @@ CommandLine::CommandLine()
         ->check(fileName(false))
         ->needs(seeds)
         ->excludes(designOption);
+    app.add_option("--sensitivity", f.sensitivity,
+                   "with a design and --summary: write each factor's sensitivity indices for each outcome of the "
+                   "summary, as `sensitivity` does; --plot then draws them in place of a panel a cell")
+        ->type_name("S.csv")
+        ->check(fileName(false))
+        ->needs(seeds);
     app.add_option("--set", f.assignments,
                    "set a parameter of the colony, NAME=VALUE, for example hunger.interval=120 (repeatable; "
                    "--list-parameters lists them)")
@@ -323,6 +330,14 @@ CommandLine::CommandLine()
                       "with --plot: the folder the slices' --csv-dir wrote to, shared or copied together "
                       "(D/seed-S.csv, or D/cell-C/seed-S.csv in a sweep)")
         ->type_name("D")
+        ->check(fileName(false));
+    merge->add_option("--sensitivity", f.mergeSensitivity,
+                      "with --design-file: also write the merged summary's sensitivity indices, as `sensitivity` "
+                      "does")
+        ->type_name("S.csv")
+        ->check(fileName(false));
+    merge->add_option("--design-file", f.mergeDesignFile, "with --sensitivity: the design the slices ran")
+        ->type_name("D.csv")
         ->check(fileName(false));
     merge->add_option("files", f.mergeFiles, "the merged summary, then the slices' summaries")
         ->type_name("OUT.csv PART.csv...")

@@ -1,8 +1,12 @@
 #ifndef ORVIK_EXPERIMENT_COMMAND_HPP
 #define ORVIK_EXPERIMENT_COMMAND_HPP
 
+#include "experiment/Design.hpp"
 #include "experiment/ExperimentPlan.hpp"
 #include "headless/CommandContext.hpp"
+
+#include <optional>
+#include <string>
 
 namespace orvik
 {
@@ -12,6 +16,10 @@ struct ExperimentCommand
 {
     ExperimentPlan plan;
     bool allowMissingImages = false; // run with an image that cannot be loaded
+    // The design the cells are the points of, when the summary is analysed:
+    // --sensitivity, or --plot of a design, whose chart is the analysis's.
+    std::optional<Design> design{};
+    std::string sensitivityPath{}; // empty: no table of indices
 
     // Returns the exit status.
     int run(const CommandContext& context) const;

@@ -46,6 +46,12 @@ Problem merge(const Fields& f, MergeCommand& merge)
         return Problem::because("--seeds: " + problem);
     if (!f.mergeBaseline.empty())
         merge.baseline = DecimalNumber::parse(f.mergeBaseline, 0, CommandLine::largestCellNumber);
+    if (f.mergeSensitivity.empty() != f.mergeDesignFile.empty())
+        return Problem::because(f.mergeSensitivity.empty()
+                                    ? "merge --design-file is read for --sensitivity alone; add --sensitivity S.csv"
+                                    : "merge --sensitivity needs --design-file D.csv, the design the slices ran");
+    merge.sensitivityPath = f.mergeSensitivity;
+    merge.designPath = f.mergeDesignFile;
     return {};
 }
 
@@ -165,8 +171,39 @@ OptionRefusal shared(const Fields& f, ExperimentPlan& plan)
     }
     plan.plotPath = f.plot;
     // A sweep's chart has a panel a cell: too many is refused before any work.
-    if (!plan.plotPath.empty() && plan.grid.varied() && plan.grid.cells() > SweepPlot::mostCells)
+    // A design's chart is its sensitivity analysis's, a panel an outcome (experimentOnly).
+    if (!plan.plotPath.empty() && plan.grid.varied() && !plan.grid.designed() &&
+        plan.grid.cells() > SweepPlot::mostCells)
         return {"", SweepPlot::refusal(plan.grid.cells()), {{"--plot", ""}}};
+    return {};
+}
+
+// The design an experiment's summary is analysed by, for --sensitivity or a
+// design's --plot: the one its cells are the points of, made again or read again.
+OptionRefusal analysed(const Fields& f, ExperimentCommand& experiment)
+{
+    const ExperimentPlan& plan = experiment.plan;
+    const bool chart = plan.grid.designed() && !plan.plotPath.empty();
+    if (f.sensitivity.empty() && !chart)
+        return {};
+    const std::string option = f.sensitivity.empty() ? "--plot" : "--sensitivity";
+    if (!plan.grid.designed())
+        return OptionRefusal::of(option, "needs a design's runs: --design and --range, or --design-file");
+    if (plan.summaryPath.empty())
+        return OptionRefusal::of(option, "a design's sensitivity is read from the summary: add --summary F.csv");
+    if (!f.shard.empty())
+        return OptionRefusal::of(option, "a slice runs part of the design's points: analyse them all where the "
+                                         "slices are merged, with merge --sensitivity");
+    Design design;
+    if (!f.designFile.empty())
+    {
+        if (const Problem problem = DesignFile::read(f.designFile, design))
+            return OptionRefusal::of("--design-file", problem.reason());
+    }
+    else if (OptionRefusal refusal = requested(f, design))
+        return refusal;
+    experiment.design = std::move(design);
+    experiment.sensitivityPath = f.sensitivity;
     return {};
 }
 
@@ -183,7 +220,7 @@ OptionRefusal experimentOnly(const Fields& f, ExperimentCommand& experiment)
     plan.jobs = f.jobs.empty() ? HeadlessOptions::usableCpus() : *CommandLine::count(f.jobs);
     plan.summaryPath = f.summary;
     plan.csvDir = f.csvDir;
-    return {};
+    return analysed(f, experiment);
 }
 } // namespace
 

@@ -2,10 +2,12 @@
 
 #include "common/Problem.hpp"
 #include "experiment/CellComparison.hpp"
+#include "experiment/DesignFile.hpp"
 #include "experiment/ExperimentRunner.hpp"
 #include "experiment/MergedChart.hpp"
 #include "experiment/SummaryMerge.hpp"
 #include "headless/OutputClash.hpp"
+#include "headless/SensitivityCommand.hpp"
 #include "output/FileIdentity.hpp"
 #include "output/OutputFile.hpp"
 
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace orvik
@@ -24,6 +27,21 @@ int MergeCommand::run(const CommandContext& context) const
 {
     if (const Problem clash = OutputClash::ofMerge(*this))
         return context.usageError("merge: " + clash.reason(), false);
+    Design design;
+    if (!sensitivityPath.empty())
+    {
+        std::vector<std::pair<std::string, std::string>> others = {
+            {"the merged file", output}, {"the comparison", comparePath}, {"the chart", plotPath},
+            {"the design file", designPath}};
+        for (const std::string& part : parts)
+            others.push_back({"the part", part});
+        for (const auto& [what, path] : others)
+            if (!path.empty() && !(path == "-" && what == "the merged file") && FileIdentity::same(sensitivityPath, path))
+                return context.usageError("merge: --sensitivity '" + sensitivityPath + "' is " + what + " '" + path + "'",
+                                          false);
+        if (const Problem problem = DesignFile::read(designPath, design))
+            return context.usageError("merge: " + problem.reason(), false);
+    }
     std::vector<SummaryMerge::Part> read;
     // Which part each file was first named as, by the file itself (device and
     // inode) or, for a name that is no file, by its resolved path: a slice
@@ -119,6 +137,14 @@ int MergeCommand::run(const CommandContext& context) const
             problem = Problem::because("merge: " + notOk.reason());
     if (problem)
         return context.failed(problem.reason());
+    if (!sensitivityPath.empty())
+    {
+        SensitivityCommand analysis;
+        analysis.designPath = designPath;
+        analysis.outPath = sensitivityPath;
+        std::istringstream runs(merged.text);
+        return analysis.analyse(context, "merge", design, runs, toStandardOutput() ? "the merged summary" : output);
+    }
     return 0;
 }
 } // namespace orvik

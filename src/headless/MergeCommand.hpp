@@ -26,6 +26,9 @@ struct MergeCommand
     // The cell the comparison and the chart set the others against; none:
     // CellComparison::defaultBaseline's.
     std::optional<std::uint64_t> baseline;
+    // The merged summary's sensitivity indices and the design they are of: both or neither.
+    std::string sensitivityPath;
+    std::string designPath;
 
     bool toStandardOutput() const { return output == "-"; }
 

@@ -35,6 +35,8 @@ struct OptionFields
     std::string sensitivityRuns, sensitivityDesign, sensitivityLevels, sensitivityBootstrap;
     std::string sensitivityOut, sensitivityPlot;
     std::vector<std::string> sensitivityOutcomes;
+    // An experiment's and a merge's --sensitivity S.csv, and a merge's --design-file.
+    std::string sensitivity, mergeSensitivity, mergeDesignFile;
 };
 } // namespace orvik
 

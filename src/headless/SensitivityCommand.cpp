@@ -105,7 +105,7 @@ int SensitivityCommand::analyse(const CommandContext& context, const std::string
     for (OutputFile* file : files)
         if (!problem)
             problem = Problem::from(file->finish(false));
-    if (!problem && outPath.empty())
+    if (!problem && outPath.empty() && tableToStandardOutput)
     {
         context.out << table.str() << std::flush;
         if (!context.out)

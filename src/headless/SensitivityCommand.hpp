@@ -29,6 +29,7 @@ struct SensitivityCommand
     std::size_t resamples = BootstrapDraws::defaultResamples;
     std::string outPath;                   // empty: standard output
     std::string plotPath;                  // empty: no chart
+    bool tableToStandardOutput = true;     // without outPath; else no table
 
     // Returns the exit status.
     int run(const CommandContext& context) const;

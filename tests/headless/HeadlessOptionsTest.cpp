@@ -69,9 +69,13 @@ TEST(HeadlessOptions, UsageHasOneLinePerFormAsTheManualPageTakesIt)
     EXPECT_EQ(all[0].rfind("Usage: tessary-headless --seed S ", 0), 0u) << all[0];
     EXPECT_EQ(all[1].rfind("   or: tessary-headless --seeds LIST ", 0), 0u) << all[1];
     EXPECT_EQ(all[2], "   or: tessary-headless merge --seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] "
-                      "[--baseline CELL] OUT.csv PART.csv...");
+                      "[--baseline CELL] [--sensitivity S.csv --design-file D.csv] OUT.csv PART.csv...");
     EXPECT_EQ(all[3], "   or: tessary-headless run EXPERIMENT.toml");
     EXPECT_EQ(all[4], "   or: tessary-headless compare SUMMARY.csv [--baseline CELL]");
+    EXPECT_NE(std::find(all.begin(), all.end(),
+                        "   or: tessary-headless sensitivity RUNS.csv --design-file D.csv [--outcome NAME]... "
+                        "[--levels P] [--bootstrap B] [--out S.csv] [--plot S.svg]"),
+              all.end());
 }
 
 // Without --jobs an experiment runs as many seeds at a time as the process

@@ -227,3 +227,76 @@ TEST_F(SensitivityCommandFiles, Refusals)
                             "tessary-headless: sensitivity: cell 9 (AB1, row 1) has no ok run in " + runs + "\n");
     EXPECT_FALSE(fs::exists(out));
 }
+
+TEST_F(SensitivityCommandFiles, AnExperimentAndItsMergeAnalyseTheirSummary)
+{
+    // Four Morris trajectories of two factors, two seeds each, short runs.
+    const std::string designArgs = "--design morris:4:4 --range hunger.interval=100:300 --range ant.speed=2:5";
+    const fs::path summary = dir / "summary.csv", table = dir / "s.csv", chart = dir / "s.svg";
+    const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+    const RunResult whole = runProgram("--seeds 0..1 --ticks 400 --jobs 2 --quiet " + designArgs + " --summary " +
+                                           quoted(summary) + " --sensitivity " + quoted(table) + " --plot " +
+                                           quoted(chart),
+                                       fs::current_path(), dir / "err.txt");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    // The table is the one `sensitivity` makes of the summary and the design.
+    const RunResult designed = runInProcess({"design", "--design", "morris:4:4", "--range", "hunger.interval=100:300",
+                                             "--range", "ant.speed=2:5", "--out", designPath().string()});
+    ASSERT_EQ(designed.status, 0) << designed.err;
+    const RunResult alone = runInProcess({"sensitivity", summary.string(), "--design-file", designPath().string()});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(readFile(table), alone.out);
+    EXPECT_NE(readFile(table).find("peak_live,ant.speed,morris,mu_star,"), std::string::npos);
+    // The design's chart is the analysis's, not a panel per cell.
+    EXPECT_NE(readFile(chart).find(">Morris screening<"), std::string::npos);
+
+    // In two slices of the design file, merged: the same table again.
+    for (const char* shard : {"0/2", "1/2"})
+        ASSERT_EQ(runProgram(std::string("--seeds 0..1 --ticks 400 --quiet --shard ") + shard + " --design-file " +
+                                 quoted(designPath()) + " --summary " + quoted(dir / ("part" + std::string(1, shard[0]) + ".csv")),
+                             fs::current_path(), dir / "err.txt")
+                      .status,
+                  0);
+    const fs::path merged = dir / "merged.csv", mergedTable = dir / "ms.csv";
+    const RunResult merge = runInProcess({"merge", "--seeds", "0..1", "--sensitivity", mergedTable.string(),
+                                          "--design-file", designPath().string(), merged.string(),
+                                          (dir / "part0.csv").string(), (dir / "part1.csv").string()});
+    ASSERT_EQ(merge.status, 0) << merge.err;
+    EXPECT_EQ(readFile(mergedTable), readFile(table));
+}
+
+TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string s = (dir / "s.csv").string(), sum = (dir / "sum.csv").string();
+    const std::vector<std::string> design = {"--design", "lhs:4", "--range", "hunger.interval=100:300"};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), design.begin(), design.end());
+        return args;
+    };
+    const std::vector<Case> cases = {
+        {{"--seeds", "0", "--summary", sum, "--sensitivity", s}, "--sensitivity: needs a design's runs"},
+        {with({"--seeds", "0", "--sensitivity", s}), "--sensitivity: a design's sensitivity is read from the summary"},
+        {with({"--seeds", "0", "--plot", s}), "--plot: a design's sensitivity is read from the summary"},
+        {with({"--seeds", "0..1", "--shard", "0/2", "--summary", sum, "--sensitivity", s}),
+         "--sensitivity: a slice runs part of the design's points"},
+        {with({"--seeds", "0", "--summary", sum, "--sensitivity", sum}), "--sensitivity and --summary name one file"},
+        {with({"--seeds", "0", "--summary", sum, "--sensitivity", s, "--plot", s}),
+         "--sensitivity and --plot name one file"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "m.csv", "p.csv"}, "merge --sensitivity needs --design-file D.csv"},
+        {{"merge", "--seeds", "0", "--design-file", s, "m.csv", "p.csv"}, "merge --design-file is read for --sensitivity alone"},
+        {{"merge", "--seeds", "0", "--sensitivity", sum, "--design-file", s, "m.csv", sum},
+         "merge: --sensitivity '" + sum + "' is the part '" + sum + "'"},
+    };
+    for (const Case& c : cases)
+    {
+        const RunResult result = runInProcess(c.args);
+        EXPECT_EQ(result.status, 2) << c.err;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << c.err << "\n" << result.err;
+        EXPECT_FALSE(fs::exists(s)) << c.err;
+    }
+}
