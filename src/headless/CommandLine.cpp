@@ -113,7 +113,7 @@ std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
         return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] "
-               "[--sensitivity S.csv --design-file D.csv] OUT.csv PART.csv...";
+               "[--sensitivity S.csv --design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT.csv PART.csv...";
     if (name == "run")
         return "EXPERIMENT.toml";
     if (name == "design")
@@ -336,9 +336,19 @@ CommandLine::CommandLine()
                       "does")
         ->type_name("S.csv")
         ->check(fileName(false));
-    merge->add_option("--design-file", f.mergeDesignFile, "with --sensitivity: the design the slices ran")
+    merge->add_option("--design-file", f.mergeDesignFile, "with --sensitivity: the design file the slices ran")
         ->type_name("D.csv")
         ->check(fileName(false));
+    merge->add_option("--design", f.design, "with --sensitivity: the slices' --design, when they made the design")
+        ->type_name("METHOD:N");
+    // One value each: the library would take the files after it for more.
+    merge->add_option("--range", f.ranges, "with --sensitivity: the slices' --range, in their order (repeatable)")
+        ->type_name("NAME=LO:HI")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    merge->add_option("--design-seed", f.designSeed, "with --sensitivity: the slices' --design-seed")
+        ->type_name("S");
     merge->add_option("files", f.mergeFiles, "the merged summary, then the slices' summaries")
         ->type_name("OUT.csv PART.csv...")
         ->required();
@@ -395,6 +405,7 @@ CommandLine::CommandLine()
                             "a summary's comparison outcomes, else every numeric column)")
         ->type_name("NAME")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     sensitivity->add_option("--levels", f.sensitivityLevels,
                             "a Morris design's grid levels P, 2 to 1000 (default 4)")

@@ -28,6 +28,8 @@ bool given(const std::vector<std::string>& args, const char* option)
     return std::find(args.begin(), args.end(), option) != args.end();
 }
 
+OptionRefusal requested(const Fields& f, Design& design);
+
 Problem merge(const Fields& f, MergeCommand& merge)
 {
     if (f.mergeFiles.size() < 2)
@@ -46,12 +48,25 @@ Problem merge(const Fields& f, MergeCommand& merge)
         return Problem::because("--seeds: " + problem);
     if (!f.mergeBaseline.empty())
         merge.baseline = DecimalNumber::parse(f.mergeBaseline, 0, CommandLine::largestCellNumber);
-    if (f.mergeSensitivity.empty() != f.mergeDesignFile.empty())
-        return Problem::because(f.mergeSensitivity.empty()
-                                    ? "merge --design-file is read for --sensitivity alone; add --sensitivity S.csv"
-                                    : "merge --sensitivity needs --design-file D.csv, the design the slices ran");
+    const bool generated = !f.ranges.empty() || !f.design.empty() || !f.designSeed.empty();
+    if (f.mergeSensitivity.empty() && (generated || !f.mergeDesignFile.empty()))
+        return Problem::because("merge --design-file, --design and --range are read for --sensitivity alone; add "
+                                "--sensitivity S.csv");
+    if (f.mergeSensitivity.empty())
+        return {};
+    if (generated == !f.mergeDesignFile.empty())
+        return Problem::because("merge --sensitivity needs the design the slices ran: --design-file D.csv, or "
+                                "their --design and --range" +
+                                std::string(generated ? ", not both" : ""));
     merge.sensitivityPath = f.mergeSensitivity;
     merge.designPath = f.mergeDesignFile;
+    if (generated)
+    {
+        Design design;
+        if (const OptionRefusal refusal = requested(f, design))
+            return Problem::because("merge: " + refusal.problem().reason());
+        merge.design = std::move(design);
+    }
     return {};
 }
 

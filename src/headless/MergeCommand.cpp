@@ -27,7 +27,7 @@ int MergeCommand::run(const CommandContext& context) const
 {
     if (const Problem clash = OutputClash::ofMerge(*this))
         return context.usageError("merge: " + clash.reason(), false);
-    Design design;
+    Design analysed = design.value_or(Design());
     if (!sensitivityPath.empty())
     {
         std::vector<std::pair<std::string, std::string>> others = {
@@ -36,11 +36,13 @@ int MergeCommand::run(const CommandContext& context) const
         for (const std::string& part : parts)
             others.push_back({"the part", part});
         for (const auto& [what, path] : others)
-            if (!path.empty() && !(path == "-" && what == "the merged file") && FileIdentity::same(sensitivityPath, path))
+            if (!path.empty() && !(path == "-" && what == std::string("the merged file")) &&
+                FileIdentity::same(sensitivityPath, path))
                 return context.usageError("merge: --sensitivity '" + sensitivityPath + "' is " + what + " '" + path + "'",
                                           false);
-        if (const Problem problem = DesignFile::read(designPath, design))
-            return context.usageError("merge: " + problem.reason(), false);
+        if (!design)
+            if (const Problem problem = DesignFile::read(designPath, analysed))
+                return context.usageError("merge: " + problem.reason(), false);
     }
     std::vector<SummaryMerge::Part> read;
     // Which part each file was first named as, by the file itself (device and
@@ -143,7 +145,7 @@ int MergeCommand::run(const CommandContext& context) const
         analysis.designPath = designPath;
         analysis.outPath = sensitivityPath;
         std::istringstream runs(merged.text);
-        return analysis.analyse(context, "merge", design, runs, toStandardOutput() ? "the merged summary" : output);
+        return analysis.analyse(context, "merge", analysed, runs, toStandardOutput() ? "the merged summary" : output);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 #define ORVIK_MERGE_COMMAND_HPP
 
 #include "experiment/SeedList.hpp"
+#include "experiment/Design.hpp"
 #include "headless/CommandContext.hpp"
 
 #include <cstdint>
@@ -26,9 +27,11 @@ struct MergeCommand
     // The cell the comparison and the chart set the others against; none:
     // CellComparison::defaultBaseline's.
     std::optional<std::uint64_t> baseline;
-    // The merged summary's sensitivity indices and the design they are of: both or neither.
+    // The merged summary's sensitivity indices, and the design they are of:
+    // the file the slices ran, or the one their --design and --range made.
     std::string sensitivityPath;
     std::string designPath;
+    std::optional<Design> design;
 
     bool toStandardOutput() const { return output == "-"; }
 

@@ -206,6 +206,9 @@ TEST_F(SensitivityCommandFiles, Refusals)
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
+    // An outcome named before the runs' file takes one value, not the file too.
+    const RunResult first = runInProcess({"sensitivity", "--outcome", "y", runs, "--design-file", design});
+    EXPECT_EQ(first.status, 0) << first.err;
     const RunResult missingRuns = runInProcess({"sensitivity", (dir / "none.csv").string(), "--design-file", design});
     EXPECT_EQ(missingRuns.status, 2);
     EXPECT_NE(missingRuns.err.find("none.csv' is missing"), std::string::npos) << missingRuns.err;
@@ -263,6 +266,13 @@ TEST_F(SensitivityCommandFiles, AnExperimentAndItsMergeAnalyseTheirSummary)
                                           (dir / "part0.csv").string(), (dir / "part1.csv").string()});
     ASSERT_EQ(merge.status, 0) << merge.err;
     EXPECT_EQ(readFile(mergedTable), readFile(table));
+    // Or with the slices' own --design and --range, the design made again.
+    const RunResult again = runInProcess({"merge", "--seeds", "0..1", "--sensitivity", mergedTable.string(), "--design",
+                                          "morris:4:4", "--range", "hunger.interval=100:300", "--range",
+                                          "ant.speed=2:5", merged.string(), (dir / "part0.csv").string(),
+                                          (dir / "part1.csv").string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(readFile(mergedTable), readFile(table));
 }
 
 TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
@@ -287,8 +297,13 @@ TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
         {with({"--seeds", "0", "--summary", sum, "--sensitivity", sum}), "--sensitivity and --summary name one file"},
         {with({"--seeds", "0", "--summary", sum, "--sensitivity", s, "--plot", s}),
          "--sensitivity and --plot name one file"},
-        {{"merge", "--seeds", "0", "--sensitivity", s, "m.csv", "p.csv"}, "merge --sensitivity needs --design-file D.csv"},
-        {{"merge", "--seeds", "0", "--design-file", s, "m.csv", "p.csv"}, "merge --design-file is read for --sensitivity alone"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "m.csv", "p.csv"}, "merge --sensitivity needs the design the slices ran"},
+        {{"merge", "--seeds", "0", "--design-file", s, "m.csv", "p.csv"}, "merge --design-file, --design and --range are read for --sensitivity alone"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "--design-file", sum, "--design", "lhs:4", "--range",
+          "hunger.interval=100:300", "m.csv", "p.csv"},
+         "merge --sensitivity needs the design the slices ran: --design-file D.csv, or their --design and --range, not both"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "--design", "lhs:4", "m.csv", "p.csv"},
+         "merge: --design: a design needs its factors"},
         {{"merge", "--seeds", "0", "--sensitivity", sum, "--design-file", s, "m.csv", sum},
          "merge: --sensitivity '" + sum + "' is the part '" + sum + "'"},
     };
