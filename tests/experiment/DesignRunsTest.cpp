@@ -87,5 +87,26 @@ TEST_F(DesignRuns, SlicesOfADesignMergeIntoTheOneProcessRun)
         EXPECT_EQ(fileRows[i], rows[i].substr(0, cell) + ",," + rows[i].substr(rows[i].find(',', cell + 1) + 1));
     }
 }
+// `design` writes its file whole or not at all: a file it cannot open is a
+// refusal before any work, a write that fails leaves the earlier file.
+TEST_F(DesignRuns, TheDesignCommandWritesItsFileWholeOrNotAtAll)
+{
+    const RunResult written = runInProcess({"design", "--range", "ant.speed=1:4", "--design", "sobol:4", "--out",
+                                            (dir / "d.csv").string()});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(lines(readFile(dir / "d.csv")).size(), 1u + 4 * 3);
+    const RunResult unopened = runInProcess({"design", "--range", "ant.speed=1:4", "--design", "sobol:4", "--out",
+                                             (dir / "none" / "d.csv").string()});
+    EXPECT_EQ(unopened.status, 2);
+    EXPECT_EQ(unopened.err.rfind("tessary-headless: design: cannot write design file", 0), 0u) << unopened.err;
+    const std::string before = readFile(dir / "d.csv");
+    const RunResult cut = runProgram("design --range ant.speed=1:4 --range hunger.interval=1:9 --design lhs:1000 "
+                                     "--out d.csv",
+                                     dir, dir / "err.txt", "ulimit -f 8");
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "tessary-headless: design: writing the design to 'd.csv' failed\n");
+    EXPECT_EQ(readFile(dir / "d.csv"), before);
+    EXPECT_EQ(filesIn(dir).size(), 3u) << "a temporary file is left"; // res, d.csv, err.txt
+}
 } // namespace
 #endif
