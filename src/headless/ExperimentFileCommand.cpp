@@ -14,7 +14,7 @@ namespace orvik
 namespace
 {
 // The file's key for each option an experiment's refusal can be about.
-constexpr std::array<std::pair<const char*, const char*>, 12> keys = {{
+constexpr std::array<std::pair<const char*, const char*>, 16> keys = {{
     {"--seeds", "seeds"},
     {"--ticks", "ticks"},
     {"--every", "every"},
@@ -27,6 +27,10 @@ constexpr std::array<std::pair<const char*, const char*>, 12> keys = {{
     {"--plot", "outputs.plot"},
     {"--compare", "outputs.compare"},
     {"--baseline", "outputs.baseline"},
+    {"--range", "range"},
+    {"--design", "design"},
+    {"--design-seed", "design.seed"},
+    {"--design-file", "design_file"},
 }};
 
 std::string keyOf(const OptionRefusal::Value& value)

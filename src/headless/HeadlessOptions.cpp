@@ -40,7 +40,7 @@ Problem merge(const Fields& f, MergeCommand& merge)
     merge.csvDir = f.mergeCsvDir;
     merge.parts.assign(f.mergeFiles.begin() + 1, f.mergeFiles.end());
     // A summary holds no rows over time: the chart is drawn from the runs' CSVs.
-    if (!merge.plotPath.empty() && merge.csvDir.empty())
+    if (!merge.plotPath.empty() && merge.csvDir.empty() && f.mergeSensitivity.empty())
         return Problem::because("merge --plot needs --csv-dir D, the folder the parts' runs wrote their CSVs to");
     if (merge.plotPath.empty() && !merge.csvDir.empty())
         return Problem::because("merge --csv-dir is read for --plot alone; add --plot G.svg or leave it out");
@@ -58,6 +58,10 @@ Problem merge(const Fields& f, MergeCommand& merge)
         return Problem::because("merge --sensitivity needs the design the slices ran: --design-file D.csv, or "
                                 "their --design and --range" +
                                 std::string(generated ? ", not both" : ""));
+    // The chart of a design's merge is its analysis's, as one process draws it.
+    if (!merge.csvDir.empty())
+        return Problem::because("merge --plot with --sensitivity draws the indices, as a design's experiment does, "
+                                "and reads no --csv-dir");
     merge.sensitivityPath = f.mergeSensitivity;
     merge.designPath = f.mergeDesignFile;
     if (generated)

@@ -95,7 +95,8 @@ int MergeCommand::run(const CommandContext& context) const
         problem = Problem::from(file.open(output, "merged summary"));
     if (!problem && !comparePath.empty())
         problem = Problem::from(comparison.open(comparePath, "comparison"));
-    if (!problem && !plotPath.empty())
+    // With --sensitivity the chart is the analysis's, drawn after it.
+    if (!problem && !plotPath.empty() && sensitivityPath.empty())
         problem = Problem::from(chart.open(plotPath, "plot"));
     if (problem)
         return context.usageError(problem.reason(), false);
@@ -144,6 +145,7 @@ int MergeCommand::run(const CommandContext& context) const
         SensitivityCommand analysis;
         analysis.designPath = designPath;
         analysis.outPath = sensitivityPath;
+        analysis.plotPath = plotPath;
         std::istringstream runs(merged.text);
         return analysis.analyse(context, "merge", analysed, runs, toStandardOutput() ? "the merged summary" : output);
     }

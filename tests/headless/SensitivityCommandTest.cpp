@@ -304,6 +304,9 @@ TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
          "merge --sensitivity needs the design the slices ran: --design-file D.csv, or their --design and --range, not both"},
         {{"merge", "--seeds", "0", "--sensitivity", s, "--design", "lhs:4", "m.csv", "p.csv"},
          "merge: --design: a design needs its factors"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "--design-file", sum, "--plot", "g.svg", "--csv-dir", "D",
+          "m.csv", "p.csv"},
+         "merge --plot with --sensitivity draws the indices, as a design's experiment does, and reads no --csv-dir"},
         {{"merge", "--seeds", "0", "--sensitivity", sum, "--design-file", s, "m.csv", sum},
          "merge: --sensitivity '" + sum + "' is the part '" + sum + "'"},
     };
