@@ -184,7 +184,8 @@ OptionRefusal CommandLine::checkExperimentValues(const Fields& f)
         if (std::string problem = countProblem(f.jobs); !problem.empty())
             return refusal("--jobs", std::move(problem));
     const std::pair<const char*, const std::string*> files[] = {
-        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare}};
+        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare},
+        {"--sensitivity", &f.sensitivity}};
     for (const auto& [option, value] : files)
         if (!value->empty())
             if (std::string problem = fileNameProblem(*value, false); !problem.empty())

@@ -370,13 +370,14 @@ constexpr std::array<Key, 13> topKeys = {{
     {"design_file", Kind::text, &OptionFields::designFile},
 }};
 
-constexpr std::array<Key, 5> outputKeys = {{
+constexpr std::array<Key, 6> outputKeys = {{
     {"summary", Kind::text, &OptionFields::summary},
     {"csv_dir", Kind::text, &OptionFields::csvDir},
     {"plot", Kind::text, &OptionFields::plot},
     {"compare", Kind::text, &OptionFields::compare},
     // A cell number, checked as --baseline checks it.
     {"baseline", Kind::count, &OptionFields::sweepBaseline},
+    {"sensitivity", Kind::text, &OptionFields::sensitivity},
 }};
 
 // Also keeps each key's line.

@@ -14,7 +14,7 @@ namespace orvik
 namespace
 {
 // The file's key for each option an experiment's refusal can be about.
-constexpr std::array<std::pair<const char*, const char*>, 16> keys = {{
+constexpr std::array<std::pair<const char*, const char*>, 17> keys = {{
     {"--seeds", "seeds"},
     {"--ticks", "ticks"},
     {"--every", "every"},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<const char*, const char*>, 16> keys = {{
     {"--design", "design"},
     {"--design-seed", "design.seed"},
     {"--design-file", "design_file"},
+    {"--sensitivity", "outputs.sensitivity"},
 }};
 
 std::string keyOf(const OptionRefusal::Value& value)
@@ -79,7 +80,8 @@ Problem ExperimentFileCommand::read(ExperimentCommand& experiment) const
     for (const auto& [key, output] : {std::pair{"outputs.summary", &plan.summaryPath},
                                       std::pair{"outputs.compare", &plan.comparePath},
                                       std::pair{"outputs.plot", &plan.plotPath},
-                                      std::pair{"outputs.csv_dir", &plan.csvDir}})
+                                      std::pair{"outputs.csv_dir", &plan.csvDir},
+                                      std::pair{"outputs.sensitivity", &std::as_const(experiment.sensitivityPath)}})
         if (!output->empty() && FileIdentity::same(*output, path))
             return Problem::because("run: " + path + ":" + std::to_string(lines.at(key)) + ": " + key + ": '" + *output +
                                     "' is the experiment file itself");

@@ -318,3 +318,30 @@ TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
         EXPECT_FALSE(fs::exists(s)) << c.err;
     }
 }
+
+TEST_F(SensitivityCommandFiles, AnExperimentFilesOutputsSensitivity)
+{
+    const fs::path file = dir / "e.toml", table = dir / "t.csv";
+    const std::string start = "seeds = \"0..1\"\nticks = 300\nquiet = true\n[range]\nhunger.interval = [100, 300]\n"
+                              "[design]\nmethod = \"lhs\"\nsize = 5\n[outputs]\n";
+    std::ofstream(file) << start << "summary = \"" << (dir / "s.csv").string() << "\"\nsensitivity = \""
+                        << table.string() << "\"\n";
+    const RunResult run = runProgram("run '" + file.string() + "'", fs::current_path(), dir / "err.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(readFile(table)).front(), "outcome,parameter,method,index,value,ci95_low,ci95_high");
+    EXPECT_NE(readFile(table).find("\nborn,hunger.interval,lhs,PRCC,"), std::string::npos);
+
+    // Refused at its line and key, as the option is.
+    std::ofstream(file) << start << "sensitivity = \"" << table.string() << "\"\n";
+    const RunResult refused = runInProcess({"run", file.string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find(":10: outputs.sensitivity: a design's sensitivity is read from the summary"),
+              std::string::npos)
+        << refused.err;
+    std::ofstream(file) << start << "summary = \"s.csv\"\nsensitivity = \"" << file.string() << "\"\n";
+    const RunResult itself = runInProcess({"run", file.string()});
+    EXPECT_EQ(itself.status, 2);
+    EXPECT_NE(itself.err.find("outputs.sensitivity: '" + file.string() + "' is the experiment file itself"),
+              std::string::npos)
+        << itself.err;
+}
