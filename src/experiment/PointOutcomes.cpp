@@ -130,6 +130,11 @@ Problem columnsOf(const std::vector<std::string_view>& header, const std::string
                                     (summary ? " (a summary's are its columns and the comparison's outcomes)"
                                              : " among its columns"));
     }
+    if (columns.size() > PointOutcomes::mostSums / std::max<std::size_t>(design.points.size(), 1))
+        return Problem::because(name + ": " + std::to_string(columns.size()) + " outcomes of " +
+                                std::to_string(design.points.size()) + " points are more than " +
+                                std::to_string(PointOutcomes::mostSums) +
+                                " sums at once; name the outcomes with --outcome");
     for (Column& column : columns)
     {
         column.sums.assign(design.points.size(), 0.0);

@@ -26,6 +26,8 @@ class PointOutcomes
 public:
     static constexpr std::size_t longestLine = SummaryTable::longestLine;
     static constexpr std::size_t mostColumns = 512;
+    // Outcomes times points summed at once: about 200 MB.
+    static constexpr std::size_t mostSums = std::size_t{1} << 24;
 
     struct Values
     {

@@ -133,6 +133,19 @@ TEST(PointOutcomes, Refusals)
         ASSERT_TRUE(read.problem) << c.what;
         EXPECT_NE(read.problem.reason().find(c.reason), std::string::npos) << c.what << ": " << read.problem.reason();
     }
+    // Every column of a wide file at every point of a large design is more than is summed at once.
+    Design large = threePoints();
+    while (large.points.size() < 40000)
+        large.points.push_back({large.points.size(), "LHS", large.points.size(), {1.0}});
+    std::string wide = "cell,status";
+    for (int c = 0; c < 500; ++c)
+        wide += ",c" + std::to_string(c);
+    const Read tooMany = readOf(wide + "\n", {}, large);
+    ASSERT_TRUE(tooMany.problem);
+    EXPECT_EQ(tooMany.problem.reason(),
+              "runs.csv: 500 outcomes of 40000 points are more than 16777216 sums at once; name the outcomes with --outcome");
+    // One of them, named, is not.
+    EXPECT_FALSE(readOf(wide + "\n0,ok," + std::string(499, ',') + "1\n", {"c499"}, large).problem);
     // A row that is not ok is not read beyond its cell and status.
     EXPECT_FALSE(readOf("cell,status,a\n0,ok,1\n0,failed,x\n1,ok,2\n2,ok,3\n", {"a"}).problem);
 }
