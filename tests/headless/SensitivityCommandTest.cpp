@@ -109,10 +109,16 @@ TEST_F(SensitivityCommandFiles, IshigamiOnTheProgramsSobolDesign)
         const double x1 = -pi + 2 * pi * u[0], x2 = -pi + 2 * pi * u[1], x3 = -pi + 2 * pi * u[2];
         return std::sin(x1) + 7 * std::sin(x2) * std::sin(x2) + 0.1 * std::pow(x3, 4) * std::sin(x1);
     });
-    const RunResult result = runInProcess({"sensitivity", runsPath().string(), "--design-file", designPath().string()});
+    const fs::path chart = dir / "s.svg";
+    const RunResult result = runInProcess(
+        {"sensitivity", runsPath().string(), "--design-file", designPath().string(), "--plot", chart.string()});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::map<std::string, Row> rows = rowsOf(result.out);
     const std::vector<std::string> names = {"pheromone.decay_interval", "pheromone.mark", "hunger.interval"};
+    // The chart's factors go by ST, largest first.
+    const std::string svg = readFile(chart);
+    EXPECT_LT(svg.find(">" + names[0] + "<"), svg.find(">" + names[1] + "<"));
+    EXPECT_LT(svg.find(">" + names[1] + "<"), svg.find(">" + names[2] + "<"));
     const double first[] = {0.3139, 0.4424, 0}, total[] = {0.5576, 0.4424, 0.2437};
     for (std::size_t i = 0; i < 3; ++i)
         for (const auto& [index, known] : {std::pair{"S1", first[i]}, std::pair{"ST", total[i]}})
