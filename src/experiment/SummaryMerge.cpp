@@ -210,6 +210,11 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
                 return name + " has seed " + std::to_string(row.seed) + " run with images " + row.images + ", " +
                        parts[runPart].name + " with images " + run->images +
                        " (images of other sizes give other ticks)";
+            // Other code can give other ticks too.
+            else if (row.version != run->version)
+                return name + " has seed " + std::to_string(row.seed) + " written by version " + row.version + ", " +
+                       parts[runPart].name + " by version " + run->version +
+                       " (other versions of the program can give other ticks)";
             rows.push_back({std::move(row), p});
         }
         switch (fault.kind)

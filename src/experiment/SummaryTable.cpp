@@ -16,8 +16,9 @@ namespace
 {
 using Fault = SummaryTable::Fault;
 using Row = SummaryTable::Row;
-constexpr std::size_t plainColumns = 18;
-constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9;
+constexpr std::size_t plainColumns = 19;
+constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9,
+                      versionColumn = 10;
 constexpr std::size_t longestValue = 32;
 
 Fault fault(Fault::Kind kind, std::size_t line, std::string text)
@@ -61,6 +62,12 @@ std::string readHeader(std::string_view line, SummaryTable& table)
     if (names == plain)
         return {};
     const std::string notSummary = "not an experiment summary: ";
+    // A summary of a build before the column: the rows may hold other ticks.
+    std::vector<std::string_view> earlier = plain;
+    earlier.erase(earlier.begin() + static_cast<std::ptrdiff_t>(versionColumn));
+    if (names.size() >= earlier.size() &&
+        std::equal(earlier.begin(), earlier.end(), names.end() - static_cast<std::ptrdiff_t>(earlier.size())))
+        return notSummary + "its header has no version column (it was written by an earlier version)";
     if (names.size() <= plain.size() + 1 || names.front() != "cell" ||
         !std::equal(plain.begin(), plain.end(), names.end() - static_cast<std::ptrdiff_t>(plain.size())))
         return notSummary + "its first line is not a summary's header";
@@ -111,17 +118,23 @@ std::string readRun(const std::string_view* fields, Row& row)
     const std::string_view images = fields[imagesColumn];
     if (images.size() != 8 || images.find_first_not_of("0123456789abcdef") != std::string_view::npos)
         return "images " + shown(images) + " is not a fingerprint";
+    const std::string_view version = fields[versionColumn];
+    if (version.empty() || version.size() > longestValue ||
+        version.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-+_") !=
+            std::string_view::npos)
+        return "version " + shown(version) + " is not a version";
     std::array<std::optional<std::uint64_t>, plainColumns> counts;
     for (std::size_t column = statusColumn + 1; column < plainColumns; ++column)
     {
         const bool required = column == ticksColumn || column == everyColumn;
-        if (column == imagesColumn || (!required && fields[column].empty()))
+        if (column == imagesColumn || column == versionColumn || (!required && fields[column].empty()))
             continue;
         if (!parseWhole(fields[column], counts[column].emplace()))
             return std::string(names[column]) + " " + shown(fields[column]) + " is not a count";
     }
     row.status = std::string(fields[statusColumn]);
     row.images = std::string(images);
+    row.version = std::string(version);
     row.ticks = *counts[ticksColumn];
     row.every = *counts[everyColumn];
     for (std::size_t k = 0; k < SummaryTable::outcomes.size(); ++k)
@@ -223,6 +236,7 @@ void SummaryTable::add(const SeedSummary& summary)
     row.ticks = summary.ticks;
     row.every = summary.every;
     row.images = summary.images;
+    row.version = summary.version;
     row.figures = {summary.peakLive,   summary.born,        summary.meals,      summary.finalLive,
                    summary.finalStore, summary.foodGoneTick, summary.extinctTick};
     rows.push_back(std::move(row));
@@ -259,6 +273,10 @@ Fault SummaryTable::clash() const
         if (row.images != run.images)
             return refused("seed " + std::to_string(row.seed) + " ran with images " + shown(row.images) + ", line " +
                            std::to_string(run.line) + " with images " + shown(run.images));
+        // Other code can give other ticks, as other images can.
+        if (row.version != run.version)
+            return refused("seed " + std::to_string(row.seed) + " was written by version " + shown(row.version) +
+                           ", line " + std::to_string(run.line) + " by version " + shown(run.version));
     }
     return {};
 }

@@ -1,3 +1,4 @@
+#include "output/ProgramVersion.hpp"
 #include "support/ProgramRuns.hpp"
 #include "support/ScratchDirectory.hpp"
 
@@ -78,10 +79,11 @@ TEST_F(ExperimentRuns, SeedsGiveTheSingleRunsCsvAndTheirSummaryRows)
                 split.push_back(cell);
             return split;
         }();
-        ASSERT_EQ(cells.size(), 18u);
+        ASSERT_EQ(cells.size(), 19u);
         EXPECT_EQ(cells[7] + "," + cells[8], "2000,500");
         EXPECT_EQ(cells[9].size(), 8u); // the images' fingerprint
-        EXPECT_EQ(std::stoull(cells[17]), numbers(lines(single.out).back())[3]);
+        EXPECT_EQ(cells[10], orvik::ProgramVersion::number());
+        EXPECT_EQ(std::stoull(cells[18]), numbers(lines(single.out).back())[3]);
     }
     const std::string chart = readFile(dir / "G.svg");
     EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
@@ -152,7 +154,9 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
         {
             ++killedRows;
             const std::string run = rows[i].substr(rows[i].find(",6000,"));
-            EXPECT_EQ(run.substr(0, 11) + run.substr(19), ",6000,3000,,,,,,,,,") << rows[i];
+            EXPECT_EQ(run.substr(0, 11) + run.substr(19),
+                      ",6000,3000,," + std::string(orvik::ProgramVersion::number()) + ",,,,,,,,")
+                << rows[i];
         }
         else
             EXPECT_EQ(rows[i].rfind(seed + ",ok,", 0), 0u) << rows[i];

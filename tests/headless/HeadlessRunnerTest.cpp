@@ -715,10 +715,9 @@ TEST_F(HeadlessRunnerFiles, RunningOutOfMemoryIsOneLineAndStatusOne)
     // A merge of 300,000 rows (18 MB) needs more than the limit leaves, too.
     {
         std::ofstream part(dir / "part.csv");
-        part << "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,peak_live,"
-                "peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store\n";
+        part << SeedSummary::csvHeader() << '\n';
         for (int seed = 0; seed < 300000; ++seed)
-            part << seed << ",ok,23,16,15,7158,51,10,600,de008cc1,51,0,0,0,,,51,0\n";
+            part << seed << ",ok,23,16,15,7158,51,10,600,de008cc1,1.0,51,0,0,0,,,51,0\n";
     }
     for (const char* command : {"--seed 42 --ticks 40000 --csv F --quiet", "merge --seeds 0..299999 F part.csv"})
     {
