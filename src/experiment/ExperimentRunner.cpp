@@ -212,6 +212,24 @@ private:
 };
 } // namespace
 
+ChartDescription ExperimentRunner::describe(const ExperimentPlan& plan, std::optional<std::uint64_t> baseline)
+{
+    ChartDescription description;
+    description.seeds = plan.seeds.text();
+    // A slice's own chart is of part of the runs; the merge's is of them all.
+    if (plan.shard.count > 1)
+        description.shard = std::to_string(plan.shard.index) + "/" + std::to_string(plan.shard.count);
+    description.ticks = plan.ticks;
+    description.every = plan.every;
+    std::vector<std::vector<std::string>> cellValues;
+    if (plan.grid.recorded())
+        for (std::uint64_t cell = 0; cell < plan.grid.cells(); ++cell)
+            cellValues.push_back(plan.grid.values(cell));
+    description.parameters = ChartDescription::parametersOf(plan.grid.columns(), cellValues);
+    description.baseline = baseline;
+    return description;
+}
+
 std::string ExperimentRunner::csvPath(const std::string& folder, bool varied, std::uint64_t cell, std::uint32_t seed)
 {
     std::filesystem::path path(folder);
@@ -273,9 +291,13 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
         const std::uint64_t baseline =
             options.baseline.value_or(CellComparison::defaultBaseline(options.grid.columns(), numbered, defaults()));
         sweep.emplace(options.grid.columns(), cellValues, baseline);
+        sweep->describe(describe(options, baseline));
     }
     else if (plotFile)
+    {
         plot.emplace();
+        plot->describe(describe(options, std::nullopt));
+    }
 
     SeedProgress progress(err, errIsTerminal, runs.size());
     Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr,

@@ -3,9 +3,11 @@
 
 #include "experiment/ExperimentPlan.hpp"
 #include "output/OutputFile.hpp"
+#include "report/ChartDescription.hpp"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -34,6 +36,10 @@ public:
 
     // How many workers the open-file limit lets run at once, at least one.
     static unsigned jobsDescriptorsAllow();
+
+    // What a chart of the plan's runs records as drawn from; `baseline` is
+    // the cell a sweep's chart sets the others against.
+    static ChartDescription describe(const ExperimentPlan& plan, std::optional<std::uint64_t> baseline);
 
     // Where --csv-dir FOLDER puts a run's CSV: FOLDER/seed-S.csv, or in a
     // sweep FOLDER/cell-C/seed-S.csv.

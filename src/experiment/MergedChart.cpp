@@ -55,8 +55,8 @@ std::string readRun(const std::string& path, std::uint32_t ticks, std::uint32_t 
 }
 } // namespace
 
-std::string MergedChart::write(const SummaryTable& merged, const std::string& csvDir, std::ostream& out,
-                               std::optional<std::uint64_t> baseline)
+std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds, const std::string& csvDir,
+                               std::ostream& out, std::optional<std::uint64_t> baseline)
 {
     // Every row has the first one's run: the merge saw to it.
     const std::uint64_t firstTicks = merged.rows.empty() ? 0 : merged.rows.front().ticks;
@@ -77,6 +77,12 @@ std::string MergedChart::write(const SummaryTable& merged, const std::string& cs
     // Refused before a run's CSV is read: the panels would be too small to read.
     if (sweep && cellValues.size() > SweepPlot::mostCells)
         return SweepPlot::refusal(cellValues.size());
+    // What one process's chart records: the merge is of the whole list.
+    ChartDescription description;
+    description.seeds = seeds.text();
+    description.ticks = *ticks;
+    description.every = *every;
+    description.parameters = ChartDescription::parametersOf(merged.parameters, cellValues);
     std::optional<SpreadPlot> plot;
     std::optional<SweepPlot> sweepPlot;
     if (sweep)
@@ -84,12 +90,16 @@ std::string MergedChart::write(const SummaryTable& merged, const std::string& cs
         std::map<std::uint64_t, std::vector<std::string>> numbered;
         for (std::size_t cell = 0; cell < cellValues.size(); ++cell)
             numbered.emplace(cell, cellValues[cell]);
-        sweepPlot.emplace(merged.parameters, cellValues,
-                          baseline.value_or(CellComparison::defaultBaseline(merged.parameters, numbered,
-                                                                            ExperimentRunner::defaults())));
+        description.baseline = baseline.value_or(
+            CellComparison::defaultBaseline(merged.parameters, numbered, ExperimentRunner::defaults()));
+        sweepPlot.emplace(merged.parameters, cellValues, *description.baseline);
+        sweepPlot->describe(description);
     }
     else
+    {
         plot.emplace();
+        plot->describe(description);
+    }
     for (const SummaryTable::Row& listed : merged.rows)
     {
         if (!listed.ok())

@@ -1,6 +1,7 @@
 #ifndef ORVIK_MERGED_CHART_HPP
 #define ORVIK_MERGED_CHART_HPP
 
+#include "experiment/SeedList.hpp"
 #include "experiment/SummaryTable.hpp"
 
 #include <cstdint>
@@ -23,13 +24,14 @@ class MergedChart
 {
 public:
     // Reads the runs' CSVs under `csvDir` for the rows of `merged` (a
-    // summary merge made) and then writes the chart to `out`. Returns an empty string, or
+    // summary merge made of `seeds`) and then writes the chart to `out`. Returns an empty string, or
     // one line naming the run whose CSV is missing or not its complete run,
     // or saying that the sweep has too many cells for a chart (read before
     // any CSV), having written nothing. A sweep's panels are set against
     // `baseline`, a cell of `merged`, or when none is given the one
     // CellComparison::defaultBaseline picks.
-    static std::string write(const SummaryTable& merged, const std::string& csvDir, std::ostream& out,
+    static std::string write(const SummaryTable& merged, const SeedList& seeds, const std::string& csvDir,
+                             std::ostream& out,
                              std::optional<std::uint64_t> baseline = std::nullopt);
 };
 } // namespace orvik

@@ -82,7 +82,7 @@ int MergeCommand::run(const CommandContext& context) const
     // Drawn before anything is written: a run's CSV missing or cut short is
     // refused as a bad part is.
     if (chart.isOpen())
-        if (const Problem missing = Problem::from(MergedChart::write(merged.table, csvDir, chart.stream(), baseline)))
+        if (const Problem missing = Problem::from(MergedChart::write(merged.table, seeds, csvDir, chart.stream(), baseline)))
             return context.usageError("merge: " + missing.reason(), false);
     if (file.isOpen())
     {

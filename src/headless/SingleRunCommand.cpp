@@ -1,6 +1,7 @@
 #include "headless/SingleRunCommand.hpp"
 
 #include "common/Problem.hpp"
+#include "experiment/ExperimentRunner.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "headless/RunOutputs.hpp"
 #include "output/Console.hpp"
@@ -81,7 +82,12 @@ int SingleRunCommand::simulate(const CommandContext& context, OutputFile* csvFil
     ProgressBar progress(context.err, context.errIsTerminal, plan.ticks);
     std::optional<SvgPlot> plot;
     if (plotFile)
+    {
         plot.emplace(seed);
+        ChartDescription description = ExperimentRunner::describe(plan, std::nullopt);
+        description.seed = seed;
+        plot->describe(description);
+    }
     std::uint32_t lastRow = 0;
     // Rows reach their file (or standard output) at every checkpoint.
     auto checkpoint = [&](std::uint32_t ticks) {

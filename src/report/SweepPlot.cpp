@@ -249,8 +249,10 @@ void SweepPlot::write(std::ostream& out) const
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << pictureWidth << "\" height=\"" << pictureHeight
         << "\" viewBox=\"0 0 " << pictureWidth << ' ' << pictureHeight
-        << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    if (description)
+        description->write(out);
+    out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
         << "<text x=\"" << pictureWidth / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << heading
         << "</text>\n";
 

@@ -382,6 +382,16 @@ TEST_F(ExperimentRuns, MergedChartsAreTheOneProcessCharts)
     EXPECT_EQ(readFile(dir / "M.csv"), readFile(dir / "S.csv"));
     EXPECT_NE(chart.find(">Tessary colonies, 3 seeds \u00d7 2 cells<"), std::string::npos);
     EXPECT_NE(chart.find(">pheromone.decay_interval=200<"), std::string::npos);
+    // What it was drawn from, as the merge knows it too: the program, the runs and the cells.
+    EXPECT_NE(chart.find("<metadata>\nprogram: tessary-headless " + std::string(orvik::ProgramVersion::number()) +
+                         "\nseeds: 0..2\nticks: 600\nevery: 300\nvary: pheromone.decay_interval=50,200\n"
+                         "baseline: cell 0\n</metadata>\n"),
+              std::string::npos)
+        << chart;
+    // However the merge writes the list.
+    ASSERT_EQ(runProgram("merge --seeds 2,0..1 --plot M2.svg --csv-dir E M2.csv P2.csv P0.csv P1.csv", dir, err).status,
+              0);
+    EXPECT_EQ(readFile(dir / "M2.svg"), chart);
 
     const std::string plain = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 2";
     ASSERT_EQ(runProgram(plain + " --csv-dir F --summary T.csv --plot H.svg", dir, err).status, 0);
