@@ -30,6 +30,7 @@ struct ExperimentPlan
     RunList runs() const { return RunList(seeds, grid.cells(), shard); }
     unsigned jobs = 1;
     std::string plotPath;    // empty: no chart
+    std::string plotDiffPath; // empty: no chart of the cells' differences from the baseline
     std::string comparePath; // empty: no comparison
     std::string summaryPath; // empty: no summary
     std::string csvDir;      // empty: no per-seed CSV files

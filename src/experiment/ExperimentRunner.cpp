@@ -11,6 +11,7 @@
 #include "experiment/WorkerPool.hpp"
 #include "output/ProgramNames.hpp"
 #include "output/StopSignals.hpp"
+#include "report/DiffPlot.hpp"
 #include "report/SpreadPlot.hpp"
 #include "report/SweepPlot.hpp"
 
@@ -49,9 +50,10 @@ class Collector : public WorkerPool::Listener
 {
 public:
     Collector(const ExperimentPlan& options, const RunList& runs, const std::string& images, std::ostream& out,
-              std::ostream& err, SeedProgress& progress, std::ostream* summary, SpreadPlot* plot, SweepPlot* sweep)
+              std::ostream& err, SeedProgress& progress, std::ostream* summary, SpreadPlot* plot, SweepPlot* sweep,
+              DiffPlot* diff)
         : compared(options.grid.recorded(), options.grid.columns()), options(options), runs(runs), images(images),
-          out(out), err(err), bar(progress), summary(summary), plot(plot), sweep(sweep)
+          out(out), err(err), bar(progress), summary(summary), plot(plot), sweep(sweep), diff(diff)
     {
     }
 
@@ -132,6 +134,13 @@ public:
             else
                 sweep->leaveOut(*row.cell);
         }
+        if (diff)
+        {
+            if (row.ok())
+                diff->add(*row.cell, row.seed, stream.chartRun);
+            else
+                diff->leaveOut(*row.cell);
+        }
         if (row.ok() && stream.csv)
         {
             if (const std::string written = stream.csv->finish(false); !written.empty() && failure.empty())
@@ -176,7 +185,7 @@ private:
                                                    std::make_pair(made.reader.hillRow(), made.reader.hillColumn()),
                                                    row);
             made.figures->add(row);
-            if (plot || sweep)
+            if (plot || sweep || diff)
                 made.chartRun.add(row);
         });
         if (!options.csvDir.empty())
@@ -208,6 +217,7 @@ private:
     std::ostream* summary;
     SpreadPlot* plot;
     SweepPlot* sweep;
+    DiffPlot* diff;
     std::map<std::uint64_t, std::unique_ptr<SeedStream>> streams; // by position in the seed list
 };
 } // namespace
@@ -268,7 +278,7 @@ std::map<std::string, double> ExperimentRunner::defaults()
 }
 
 int ExperimentRunner::run(const ExperimentPlan& options, const std::string& images, OutputFile* summaryFile,
-                          OutputFile* plotFile, OutputFile* compareFile)
+                          OutputFile* plotFile, OutputFile* compareFile, OutputFile* plotDiffFile)
 {
     unsigned jobs = options.jobs;
     if (const unsigned allowed = jobsDescriptorsAllow(); jobs > allowed)
@@ -282,7 +292,8 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
     // A sweep's chart has a line per cell; an experiment's, its three series.
     std::optional<SpreadPlot> plot;
     std::optional<SweepPlot> sweep;
-    if (plotFile && options.grid.varied())
+    std::optional<DiffPlot> diff;
+    if ((plotFile || plotDiffFile) && options.grid.varied())
     {
         std::vector<std::vector<std::string>> cellValues;
         std::map<std::uint64_t, std::vector<std::string>> numbered;
@@ -290,8 +301,16 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             numbered.emplace(cell, cellValues.emplace_back(options.grid.values(cell)));
         const std::uint64_t baseline =
             options.baseline.value_or(CellComparison::defaultBaseline(options.grid.columns(), numbered, defaults()));
-        sweep.emplace(options.grid.columns(), cellValues, baseline);
-        sweep->describe(describe(options, baseline));
+        if (plotFile)
+        {
+            sweep.emplace(options.grid.columns(), cellValues, baseline);
+            sweep->describe(describe(options, baseline));
+        }
+        if (plotDiffFile)
+        {
+            diff.emplace(options.grid.columns(), cellValues, baseline);
+            diff->describe(describe(options, baseline));
+        }
     }
     else if (plotFile)
     {
@@ -301,7 +320,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
 
     SeedProgress progress(err, errIsTerminal, runs.size());
     Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr,
-                        sweep ? &*sweep : nullptr);
+                        sweep ? &*sweep : nullptr, diff ? &*diff : nullptr);
     if (summary)
         *summary << (options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns())
                                              : std::string(SeedSummary::csvHeader()))
@@ -330,6 +349,8 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
         plot->write(plotFile->stream());
     if (sweep)
         sweep->write(plotFile->stream());
+    if (diff)
+        diff->write(plotDiffFile->stream());
     if (compareFile)
         if (const Problem problem =
                 CellComparison::write(collector.compared, options.baseline, defaults(), compareFile->stream()))
@@ -342,7 +363,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
     std::vector<OutputFile*> files;
     for (const std::unique_ptr<OutputFile>& csv : collector.csvFiles)
         files.push_back(csv.get());
-    for (OutputFile* file : {plotFile, compareFile, summaryFile})
+    for (OutputFile* file : {plotFile, plotDiffFile, compareFile, summaryFile})
         if (file)
             files.push_back(file);
     for (bool committing : {false, true})
@@ -361,6 +382,8 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
         if (plotFile)
             kept.push_back((summaryFile ? "their chart in '" : "the chart so far is in '") +
                            plotFile->keptPath(true) + "'");
+        if (plotDiffFile)
+            kept.push_back("the difference chart so far in '" + plotDiffFile->keptPath(true) + "'");
         if (compareFile)
             kept.push_back("the comparison so far in '" + compareFile->keptPath(true) + "'");
         if (!collector.csvFiles.empty())

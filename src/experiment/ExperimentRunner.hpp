@@ -28,7 +28,7 @@ public:
     // images this process found (ModelImages), which every worker must have
     // run with. Returns the exit status.
     int run(const ExperimentPlan& options, const std::string& images, OutputFile* summaryFile,
-            OutputFile* plotFile, OutputFile* compareFile);
+            OutputFile* plotFile, OutputFile* compareFile, OutputFile* plotDiffFile = nullptr);
 
     // Each parameter's default by name, as the comparison takes them to find
     // the cell of the colony as it is.

@@ -3,6 +3,7 @@
 #include "experiment/CellComparison.hpp"
 #include "experiment/ExperimentRunner.hpp"
 #include "experiment/SeedReportReader.hpp"
+#include "report/DiffPlot.hpp"
 #include "report/SpreadPlot.hpp"
 #include "report/SweepPlot.hpp"
 
@@ -56,7 +57,7 @@ std::string readRun(const std::string& path, std::uint32_t ticks, std::uint32_t 
 } // namespace
 
 std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds, const std::string& csvDir,
-                               std::ostream& out, std::optional<std::uint64_t> baseline)
+                               std::ostream* out, std::ostream* diffOut, std::optional<std::uint64_t> baseline)
 {
     // Every row has the first one's run: the merge saw to it.
     const std::uint64_t firstTicks = merged.rows.empty() ? 0 : merged.rows.front().ticks;
@@ -75,8 +76,11 @@ std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds
         cellValues.size() > 1 ||
         (merged.hasCells && std::filesystem::is_directory(std::filesystem::path(csvDir) / "cell-0", error));
     // Refused before a run's CSV is read: the panels would be too small to read.
-    if (sweep && cellValues.size() > SweepPlot::mostCells)
+    if (out && sweep && cellValues.size() > SweepPlot::mostCells)
         return SweepPlot::refusal(cellValues.size());
+    if (diffOut)
+        if (std::string refused = DiffPlot::refusal(sweep ? cellValues.size() : 1); !refused.empty())
+            return refused;
     // What one process's chart records: the merge is of the whole list.
     ChartDescription description;
     description.seeds = seeds.text();
@@ -85,6 +89,7 @@ std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds
     description.parameters = ChartDescription::parametersOf(merged.parameters, cellValues);
     std::optional<SpreadPlot> plot;
     std::optional<SweepPlot> sweepPlot;
+    std::optional<DiffPlot> diff;
     if (sweep)
     {
         std::map<std::uint64_t, std::vector<std::string>> numbered;
@@ -92,10 +97,18 @@ std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds
             numbered.emplace(cell, cellValues[cell]);
         description.baseline = baseline.value_or(
             CellComparison::defaultBaseline(merged.parameters, numbered, ExperimentRunner::defaults()));
-        sweepPlot.emplace(merged.parameters, cellValues, *description.baseline);
-        sweepPlot->describe(description);
+        if (out)
+        {
+            sweepPlot.emplace(merged.parameters, cellValues, *description.baseline);
+            sweepPlot->describe(description);
+        }
+        if (diffOut)
+        {
+            diff.emplace(merged.parameters, cellValues, *description.baseline);
+            diff->describe(description);
+        }
     }
-    else
+    else if (out)
     {
         plot.emplace();
         plot->describe(description);
@@ -104,9 +117,11 @@ std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds
     {
         if (!listed.ok())
         {
-            if (sweep)
+            if (sweepPlot)
                 sweepPlot->leaveOut(listed.cell);
-            else
+            if (diff)
+                diff->leaveOut(listed.cell);
+            if (plot)
                 plot->leaveOut();
             continue;
         }
@@ -115,15 +130,19 @@ std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds
         if (const std::string problem = readRun(path, *ticks, *every, run); !problem.empty())
             return (sweep ? "cell " + std::to_string(listed.cell) + ", seed " : std::string("seed ")) +
                    std::to_string(listed.seed) + "'s CSV '" + path + "'" + problem;
-        if (sweep)
+        if (sweepPlot)
             sweepPlot->add(listed.cell, run);
-        else
+        if (diff)
+            diff->add(listed.cell, listed.seed, run);
+        if (plot)
             plot->add(run);
     }
-    if (sweep)
-        sweepPlot->write(out);
-    else
-        plot->write(out);
+    if (sweepPlot)
+        sweepPlot->write(*out);
+    if (diff)
+        diff->write(*diffOut);
+    if (plot)
+        plot->write(*out);
     return {};
 }
 } // namespace orvik

@@ -24,14 +24,17 @@ class MergedChart
 {
 public:
     // Reads the runs' CSVs under `csvDir` for the rows of `merged` (a
-    // summary merge made of `seeds`) and then writes the chart to `out`. Returns an empty string, or
+    // summary merge made of `seeds`) and then writes the chart to `out` and
+    // the chart of the cells' differences from the baseline (DiffPlot) to
+    // `diffOut`, each when given; a summary of one cell has no difference
+    // chart, said as its refusal. Returns an empty string, or
     // one line naming the run whose CSV is missing or not its complete run,
     // or saying that the sweep has too many cells for a chart (read before
     // any CSV), having written nothing. A sweep's panels are set against
     // `baseline`, a cell of `merged`, or when none is given the one
     // CellComparison::defaultBaseline picks.
     static std::string write(const SummaryTable& merged, const SeedList& seeds, const std::string& csvDir,
-                             std::ostream& out,
+                             std::ostream* out, std::ostream* diffOut,
                              std::optional<std::uint64_t> baseline = std::nullopt);
 };
 } // namespace orvik

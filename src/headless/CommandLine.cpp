@@ -72,9 +72,9 @@ OptionRefusal refusal(const std::string& option, std::string reason)
 // The options that take a value. The library takes "-1" or "-" after an
 // option for another option, so a value is joined to its option ("--seed=-1")
 // unless it starts with "--": that is a forgotten value, not a file called "--quiet".
-const std::array<const char*, 13> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
+const std::array<const char*, 14> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
                                                   "--plot",  "--summary", "--csv-dir", "--shard", "--jobs",
-                                                  "--set",   "--vary",    "--compare"};
+                                                  "--set",   "--vary",    "--compare", "--plot-diff"};
 
 std::vector<std::string> joinValues(const std::vector<std::string>& args)
 {
@@ -111,7 +111,8 @@ std::string optionWithEmptyValue(const std::vector<std::string>& args)
 std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
-        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] OUT.csv PART.csv...";
+        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--plot-diff G.svg --csv-dir D] "
+               "[--baseline CELL] OUT.csv PART.csv...";
     if (name == "run")
         return "EXPERIMENT.toml";
     return "SUMMARY.csv [--baseline CELL]";
@@ -145,7 +146,7 @@ public:
                "[--set NAME=VALUE]... [--quiet]\n"
                "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
                "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--set NAME=VALUE]... "
-               "[--vary NAME=VALUES]... [--baseline CELL] [--quiet]\n"
+               "[--vary NAME=VALUES]... [--plot-diff G.svg] [--baseline CELL] [--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
                "   or: tessary-headless compare " + subcommandForm("compare") + "\n\n" +
@@ -171,6 +172,9 @@ OptionRefusal CommandLine::checkExperimentValues(const Fields& f)
     if (!f.plot.empty())
         if (std::string problem = fileNameProblem(f.plot, false); !problem.empty())
             return refusal("--plot", std::move(problem));
+    if (!f.plotDiff.empty())
+        if (std::string problem = fileNameProblem(f.plotDiff, false); !problem.empty())
+            return refusal("--plot-diff", std::move(problem));
     if (!f.jobs.empty())
         if (std::string problem = countProblem(f.jobs); !problem.empty())
             return refusal("--jobs", std::move(problem));
@@ -255,6 +259,12 @@ CommandLine::CommandLine()
         ->type_name("C.csv")
         ->check(fileName(false))
         ->needs(seeds);
+    app.add_option("--plot-diff", f.plotDiff,
+                   "with --vary: write a chart of each cell's mean paired difference of live ants from the "
+                   "baseline cell over time, with its 95 % interval, a panel per cell")
+        ->type_name("G.svg")
+        ->check(fileName(false))
+        ->needs(seeds);
     app.add_option("--baseline", f.sweepBaseline,
                    "with --vary: the cell the comparison and the chart set the others against (default: the "
                    "cell with every parameter at its default, else cell 0)")
@@ -285,8 +295,13 @@ CommandLine::CommandLine()
                       "also draw the chart one process would have drawn, from the runs' CSVs in --csv-dir")
         ->type_name("G.svg")
         ->check(fileName(false));
+    merge->add_option("--plot-diff", f.mergePlotDiff,
+                      "also draw the chart of the cells' differences from the baseline one process would have "
+                      "drawn, from the runs' CSVs in --csv-dir")
+        ->type_name("G.svg")
+        ->check(fileName(false));
     merge->add_option("--csv-dir", f.mergeCsvDir,
-                      "with --plot: the folder the slices' --csv-dir wrote to, shared or copied together "
+                      "with --plot or --plot-diff: the folder the slices' --csv-dir wrote to, shared or copied together "
                       "(D/seed-S.csv, or D/cell-C/seed-S.csv in a sweep)")
         ->type_name("D")
         ->check(fileName(false));

@@ -14,7 +14,7 @@ namespace orvik
 namespace
 {
 // The file's key for each option an experiment's refusal can be about.
-constexpr std::array<std::pair<const char*, const char*>, 12> keys = {{
+constexpr std::array<std::pair<const char*, const char*>, 13> keys = {{
     {"--seeds", "seeds"},
     {"--ticks", "ticks"},
     {"--every", "every"},
@@ -27,6 +27,7 @@ constexpr std::array<std::pair<const char*, const char*>, 12> keys = {{
     {"--plot", "outputs.plot"},
     {"--compare", "outputs.compare"},
     {"--baseline", "outputs.baseline"},
+    {"--plot-diff", "outputs.plot_diff"},
 }};
 
 std::string keyOf(const OptionRefusal::Value& value)
@@ -75,6 +76,7 @@ Problem ExperimentFileCommand::read(ExperimentCommand& experiment) const
     for (const auto& [key, output] : {std::pair{"outputs.summary", &plan.summaryPath},
                                       std::pair{"outputs.compare", &plan.comparePath},
                                       std::pair{"outputs.plot", &plan.plotPath},
+                                      std::pair{"outputs.plot_diff", &plan.plotDiffPath},
                                       std::pair{"outputs.csv_dir", &plan.csvDir}})
         if (!output->empty() && FileIdentity::same(*output, path))
             return Problem::because("run: " + path + ":" + std::to_string(lines.at(key)) + ": " + key + ": '" + *output +

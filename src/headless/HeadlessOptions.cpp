@@ -4,6 +4,7 @@
 #include "common/SeedInput.hpp"
 #include "headless/CommandLine.hpp"
 #include "output/ProgramNames.hpp"
+#include "report/DiffPlot.hpp"
 #include "report/SweepPlot.hpp"
 
 #include <sched.h>
@@ -33,12 +34,16 @@ Problem merge(const Fields& f, MergeCommand& merge)
     merge.output = f.mergeFiles.front();
     merge.comparePath = f.mergeCompare;
     merge.plotPath = f.mergePlot;
+    merge.plotDiffPath = f.mergePlotDiff;
     merge.csvDir = f.mergeCsvDir;
     merge.parts.assign(f.mergeFiles.begin() + 1, f.mergeFiles.end());
     // A summary holds no rows over time: the chart is drawn from the runs' CSVs.
     if (!merge.plotPath.empty() && merge.csvDir.empty())
         return Problem::because("merge --plot needs --csv-dir D, the folder the parts' runs wrote their CSVs to");
-    if (merge.plotPath.empty() && !merge.csvDir.empty())
+    if (!merge.plotDiffPath.empty() && merge.csvDir.empty())
+        return Problem::because(
+            "merge --plot-diff needs --csv-dir D, the folder the parts' runs wrote their CSVs to");
+    if (merge.plotPath.empty() && merge.plotDiffPath.empty() && !merge.csvDir.empty())
         return Problem::because("merge --csv-dir is read for --plot alone; add --plot G.svg or leave it out");
     if (const std::string problem = SeedList::parse(f.mergeSeeds, merge.seeds); !problem.empty())
         return Problem::because("--seeds: " + problem);
@@ -99,6 +104,11 @@ OptionRefusal shared(const Fields& f, ExperimentPlan& plan)
     // A sweep's chart has a panel a cell: too many is refused before any work.
     if (!plan.plotPath.empty() && plan.grid.varied() && plan.grid.cells() > SweepPlot::mostCells)
         return {"", SweepPlot::refusal(plan.grid.cells()), {{"--plot", ""}}};
+    plan.plotDiffPath = f.plotDiff;
+    // Each cell against the baseline: a panel a cell, and at least one besides the baseline.
+    if (!plan.plotDiffPath.empty())
+        if (std::string refused = DiffPlot::refusal(plan.grid.varied() ? plan.grid.cells() : 1); !refused.empty())
+            return {"", std::move(refused), {{"--plot-diff", ""}}};
     return {};
 }
 

@@ -69,7 +69,7 @@ int MergeCommand::run(const CommandContext& context) const
                                  [this](const SummaryTable::Row& row) { return row.cell == *baseline; }))
         return context.usageError("merge: --baseline: the merged summary has no cell " + std::to_string(*baseline),
                                   false);
-    OutputFile file, comparison, chart;
+    OutputFile file, comparison, chart, diffChart;
     Problem problem;
     if (!toStandardOutput())
         problem = Problem::from(file.open(output, "merged summary"));
@@ -77,12 +77,16 @@ int MergeCommand::run(const CommandContext& context) const
         problem = Problem::from(comparison.open(comparePath, "comparison"));
     if (!problem && !plotPath.empty())
         problem = Problem::from(chart.open(plotPath, "plot"));
+    if (!problem && !plotDiffPath.empty())
+        problem = Problem::from(diffChart.open(plotDiffPath, "difference chart"));
     if (problem)
         return context.usageError(problem.reason(), false);
     // Drawn before anything is written: a run's CSV missing or cut short is
     // refused as a bad part is.
-    if (chart.isOpen())
-        if (const Problem missing = Problem::from(MergedChart::write(merged.table, seeds, csvDir, chart.stream(), baseline)))
+    if (chart.isOpen() || diffChart.isOpen())
+        if (const Problem missing = Problem::from(
+                MergedChart::write(merged.table, seeds, csvDir, chart.isOpen() ? &chart.stream() : nullptr,
+                                   diffChart.isOpen() ? &diffChart.stream() : nullptr, baseline)))
             return context.usageError("merge: " + missing.reason(), false);
     if (file.isOpen())
     {
@@ -98,7 +102,7 @@ int MergeCommand::run(const CommandContext& context) const
     // the comparison, the merged summary last (or to standard output, as
     // with --csv -: the merged summary alone goes there).
     std::vector<OutputFile*> files;
-    for (OutputFile* written : {&chart, &comparison, &file})
+    for (OutputFile* written : {&chart, &diffChart, &comparison, &file})
         if (written->isOpen())
             files.push_back(written);
     for (OutputFile* written : files)

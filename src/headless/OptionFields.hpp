@@ -24,6 +24,7 @@ struct OptionFields
     std::string sweepBaseline; // a sweep's --baseline (compare's is `baseline`)
     std::string mergeCompare, mergeBaseline;
     std::string mergePlot, mergeCsvDir;
+    std::string plotDiff, mergePlotDiff;
     std::string experimentFile;
     std::string comparedSummary, baseline;
 };

@@ -59,6 +59,8 @@ Problem OutputClash::ofRun(const ExperimentPlan& options, const std::string& csv
         outputs.emplace_back("--csv", csvPath);
     if (!options.plotPath.empty())
         outputs.emplace_back("--plot", options.plotPath);
+    if (!options.plotDiffPath.empty())
+        outputs.emplace_back("--plot-diff", options.plotDiffPath);
     if (!options.summaryPath.empty())
         outputs.emplace_back("--summary", options.summaryPath);
     if (!options.comparePath.empty())
@@ -96,8 +98,14 @@ Problem OutputClash::ofMerge(const MergeCommand& options)
     if (!plot.empty() && !options.comparePath.empty() && FileIdentity::same(plot, options.comparePath))
         return Problem::because("--plot '" + plot + "' and --compare '" + options.comparePath +
                                 "' name the same file");
-    const std::pair<const char*, const std::string*> outputs[] = {{"--plot", &plot},
-                                                                  {"--compare", &options.comparePath}};
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--plot", &plot}, {"--compare", &options.comparePath}, {"--plot-diff", &options.plotDiffPath}};
+    // The difference chart against either earlier output.
+    if (!options.plotDiffPath.empty())
+        for (std::size_t i = 0; i < 2; ++i)
+            if (!outputs[i].second->empty() && FileIdentity::same(*outputs[i].second, options.plotDiffPath))
+                return Problem::because(std::string(outputs[i].first) + " '" + *outputs[i].second +
+                                        "' and --plot-diff '" + options.plotDiffPath + "' name the same file");
     for (const auto& [flag, path] : outputs)
     {
         if (path->empty())
@@ -112,8 +120,8 @@ Problem OutputClash::ofMerge(const MergeCommand& options)
         if (runCsvIn(*path, options.csvDir))
             return Problem::because(named + " is a run's CSV in --csv-dir '" + options.csvDir + "'");
     }
-    // The chart is drawn from the runs' CSVs: the merged file may not replace one.
-    if (!plot.empty() && !options.toStandardOutput() && runCsvIn(options.output, options.csvDir))
+    // The charts are drawn from the runs' CSVs: the merged file may not replace one.
+    if ((!plot.empty() || !options.plotDiffPath.empty()) && !options.toStandardOutput() && runCsvIn(options.output, options.csvDir))
         return Problem::because("the merged file '" + options.output + "' is a run's CSV in --csv-dir '" +
                                 options.csvDir + "'");
     return {};
@@ -130,6 +138,7 @@ Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std
         return {};
     const Named files = {{"--csv", csvToStandardOutput ? std::string() : csvPath},
                          {"--plot", options.plotPath},
+                         {"--plot-diff", options.plotDiffPath},
                          {"--summary", options.summaryPath},
                          {"--compare", options.comparePath}};
     for (const auto& [option, path] : files)

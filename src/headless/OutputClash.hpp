@@ -20,8 +20,8 @@ public:
     // that is the CSV folder or a CSV the experiment writes in it, or one of
     // the images. `csvPath` is a single run's --csv ("-": standard output).
     static Problem ofRun(const ExperimentPlan& plan, const std::string& csvPath);
-    // A merge's chart or comparison that would replace the merged file, the
-    // other of the two, a part or a run's CSV the chart is drawn from.
+    // A merge's charts or comparison that would replace the merged file,
+    // another of them, a part or a run's CSV the charts are drawn from.
     static Problem ofMerge(const MergeCommand& merge);
     // An output that is the file standard output writes to (`outDescriptor`)
     // while something else goes there too: the two would overwrite each other.

@@ -27,6 +27,7 @@ public:
     // Each output opened, or null.
     OutputFile* csv() { return opened(csvFile); }
     OutputFile* plot() { return opened(plotFile); }
+    OutputFile* plotDiff() { return opened(plotDiffFile); }
     OutputFile* summary() { return opened(summaryFile); }
     OutputFile* comparison() { return opened(compareFile); }
 
@@ -34,7 +35,7 @@ private:
     static OutputFile* opened(OutputFile& file) { return file.isOpen() ? &file : nullptr; }
 
     std::string fingerprint;
-    OutputFile csvFile, plotFile, summaryFile, compareFile;
+    OutputFile csvFile, plotFile, summaryFile, compareFile, plotDiffFile;
 };
 } // namespace orvik
 

@@ -584,6 +584,108 @@ TEST_F(ExperimentRuns, TheComparisonAndTheChartTakeOneBaseline)
     EXPECT_EQ(filesIn(dir), before);
 }
 
+// The chart of each cell's paired differences from the baseline: one
+// process's, its slices' merge and its experiment file's are one chart, its
+// baseline the comparison's.
+TEST_F(ExperimentRuns, DiffChartsOfASweepItsMergeAndItsFileAreOne)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string sweep = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 2 "
+                              "--vary pheromone.decay_interval=50,100,200";
+    const RunResult whole = runProgram(sweep + " --csv-dir D --summary S.csv --plot-diff G.svg", dir, err);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    for (int slice = 0; slice < 2; ++slice)
+        ASSERT_EQ(runProgram(sweep + " --shard " + std::to_string(slice) + "/2 --csv-dir E --summary P" +
+                                 std::to_string(slice) + ".csv",
+                             dir, err)
+                      .status,
+                  0);
+    const RunResult merged =
+        runProgram("merge --seeds 0..2 --plot-diff M.svg --csv-dir E M.csv P1.csv P0.csv", dir, err);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    const std::string chart = readFile(dir / "G.svg");
+    EXPECT_EQ(readFile(dir / "M.svg"), chart);
+    // Every parameter at its default: the interval of 100 is the baseline, no panel of its own.
+    EXPECT_NE(chart.find(">pheromone.decay_interval=50<"), std::string::npos);
+    EXPECT_NE(chart.find(">pheromone.decay_interval=200<"), std::string::npos);
+    EXPECT_EQ(chart.find(">pheromone.decay_interval=100<"), std::string::npos);
+    EXPECT_NE(chart.find(">from cell 1<"), std::string::npos);
+    EXPECT_NE(chart.find("\nbaseline: cell 1\n</metadata>"), std::string::npos);
+
+    std::ofstream(dir / "sweep.toml") << "seeds = \"0..2\"\nticks = 600\nevery = 300\nquiet = true\n"
+                                         "[vary]\npheromone.decay_interval = [50, 100, 200]\n"
+                                         "[outputs]\nplot_diff = \"F.svg\"\n";
+    const RunResult fromFile = runProgram("run sweep.toml", dir, err);
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(readFile(dir / "F.svg"), chart);
+}
+
+// What has no difference chart or would overwrite another output is refused
+// before any run, one line and status 2, and nothing is written.
+TEST_F(ExperimentRuns, DiffChartRefusalsWriteNothing)
+{
+    const fs::path err = dir / "err.txt";
+    // A one-cell experiment and a sweep, each with its runs' CSVs, for the merges.
+    ASSERT_EQ(runProgram("--seeds 0..1 --ticks 300 --quiet --csv-dir F --summary T.csv", dir, err).status, 0);
+    ASSERT_EQ(runProgram("--seeds 0..1 --ticks 300 --quiet --vary hunger.interval=100,200 --csv-dir E --summary "
+                         "S.csv",
+                         dir, err)
+                  .status,
+              0);
+    std::ofstream(dir / "one.toml") << "seeds = \"0..1\"\nticks = 300\n[outputs]\nplot_diff = \"z.svg\"\n";
+    const std::string run = "--seeds 0..1 --ticks 300 --quiet ";
+    const std::string sweep = run + "--vary hunger.interval=100,200 ";
+    const std::string oneCell = "--plot-diff sets each cell of a sweep against its baseline, and this one has 1 "
+                                "cell: it needs at least two (--vary NAME=V1,V2,...)";
+    struct Case
+    {
+        std::string arguments, message;
+    };
+    const Case cases[] = {
+        {run + "--plot-diff x.svg", oneCell + " (see --help)"},
+        {run + "--vary hunger.interval=100 --plot-diff x.svg", oneCell + " (see --help)"},
+        {"run one.toml", "run: one.toml:4: outputs.plot_diff: " + oneCell + " (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg --csv-dir F M.csv T.csv", "merge: " + oneCell},
+        {run + "--vary hunger.interval=1:1:25 --plot-diff x.svg",
+         "--plot-diff draws a sweep of at most 24 cells, a panel each, and this one has 25: --compare C.csv sets "
+         "every cell against the baseline (see --help)"},
+        {sweep + "--plot-diff x.svg --plot-diff y.svg", "--plot-diff: At Most 1 required but received 2 (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg --plot-diff y.svg --csv-dir E M.csv S.csv",
+         "--plot-diff: At Most 1 required but received 2 (see --help)"},
+        {sweep + "--plot-diff x.svg --plot ./x.svg", "--plot './x.svg' and --plot-diff 'x.svg' name the same file"},
+        {sweep + "--plot-diff x.svg --summary x.svg", "--plot-diff 'x.svg' and --summary 'x.svg' name the same file"},
+        {sweep + "--plot-diff x.svg --compare x.svg", "--plot-diff 'x.svg' and --compare 'x.svg' name the same file"},
+        {sweep + "--plot-diff D --csv-dir D", "--plot-diff 'D' is the CSV folder 'D'"},
+        {sweep + "--plot-diff D/cell-1/seed-0.csv --csv-dir D",
+         "--plot-diff 'D/cell-1/seed-0.csv' is cell 1, seed 0's CSV in --csv-dir 'D'"},
+        {"--seed 1 --plot-diff x.svg", "--plot-diff requires --seeds (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg M.csv S.csv",
+         "merge --plot-diff needs --csv-dir D, the folder the parts' runs wrote their CSVs to (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg --plot x.svg --csv-dir E M.csv S.csv",
+         "merge: --plot 'x.svg' and --plot-diff 'x.svg' name the same file"},
+        {"merge --seeds 0..1 --plot-diff x.svg --compare ./x.svg --csv-dir E M.csv S.csv",
+         "merge: --compare './x.svg' and --plot-diff 'x.svg' name the same file"},
+        {"merge --seeds 0..1 --plot-diff M.csv --csv-dir E M.csv S.csv",
+         "merge: --plot-diff 'M.csv' is also the merged file"},
+        {"merge --seeds 0..1 --plot-diff S.csv --csv-dir E M.csv S.csv",
+         "merge: --plot-diff 'S.csv' is also the part 'S.csv'"},
+        {"merge --seeds 0..1 --plot-diff E/cell-0/seed-1.csv --csv-dir E M.csv S.csv",
+         "merge: --plot-diff 'E/cell-0/seed-1.csv' is a run's CSV in --csv-dir 'E'"},
+    };
+    const std::vector<std::string> before = filesIn(dir);
+    const std::string csv = readFile(dir / "E" / "cell-0" / "seed-1.csv");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const RunResult refused = runProgram(c.arguments, dir, err);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "tessary-headless: " + c.message + "\n");
+        EXPECT_EQ(filesIn(dir), before);
+        EXPECT_FALSE(fs::exists(dir / "D"));
+    }
+    EXPECT_EQ(readFile(dir / "E" / "cell-0" / "seed-1.csv"), csv);
+}
+
 // A merged sweep of more cells than a chart has panels for is refused before
 // any run's CSV is read or any file written, pointing to the comparison.
 TEST_F(ExperimentRuns, AMergedSweepOfTooManyCellsGetsNoChart)
