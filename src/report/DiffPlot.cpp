@@ -153,6 +153,8 @@ void DiffPlot::write(std::ostream& out) const
     for (std::size_t c = 0; c < cells.size(); ++c)
         if (c != baseline)
             drawnCells.push_back(c);
+    // The baseline keeps its panel, empty, so that every cell is where the sweep chart has it.
+    const std::size_t panels = cells.size();
     std::vector<std::vector<Point>> points(cells.size());
     std::vector<std::uint64_t> pairsOf(cells.size(), 0);
     std::uint64_t mostPairs = 0;
@@ -190,17 +192,16 @@ void DiffPlot::write(std::ostream& out) const
     const std::uint64_t xStep = ChartFrame::niceStep(maxTicks, 4);
 
     double width = panelWidth;
-    for (std::size_t c : drawnCells)
-        for (const std::string& line : PanelLayout::titleLines(cells[c].label, false, 0))
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        for (const std::string& line : PanelLayout::titleLines(cells[c].label, c == baseline, 0))
             width = std::max(width, std::ceil(PanelLayout::textWidth(line)));
     std::vector<std::vector<std::string>> titles(cells.size());
     std::size_t mostLines = 1;
-    for (std::size_t c : drawnCells)
+    for (std::size_t c = 0; c < cells.size(); ++c)
     {
-        titles[c] = PanelLayout::titleLines(cells[c].label, false, width);
+        titles[c] = PanelLayout::titleLines(cells[c].label, c == baseline, width);
         mostLines = std::max(mostLines, titles[c].size());
     }
-    const std::size_t panels = drawnCells.size();
     const std::size_t columns = PanelLayout::columnsFor(panels);
     const std::size_t rows = std::max<std::size_t>((panels + columns - 1) / columns, 1);
     const double titleBlock = titlePitch * static_cast<double>(mostLines) + 6;
@@ -262,7 +263,7 @@ void DiffPlot::write(std::ostream& out) const
 
     for (std::size_t panel = 0; panel < panels; ++panel)
     {
-        const std::size_t c = drawnCells[panel];
+        const std::size_t c = panel;
         const std::size_t row = panel / columns, column = panel % columns;
         const double left = marginLeft + static_cast<double>(column) * (width + columnGap);
         const double plotTop = panelsTop + static_cast<double>(row) * rowHeight + titleBlock;
@@ -314,7 +315,18 @@ void DiffPlot::write(std::ostream& out) const
         const std::string zero = ChartFrame::coordinate(y(0));
         out << "<line x1=\"0\" y1=\"" << zero << "\" x2=\"" << ChartFrame::coordinate(width) << "\" y2=\"" << zero
             << "\" stroke=\"" << zeroColour << "\" stroke-width=\"1\"/>\n";
-        if (!drawn.empty())
+        if (c == baseline)
+        {
+            // Two short lines (a panel is only as wide as its widest title),
+            // on the wider side of the zero line, clear of it.
+            const double atZero = y(0);
+            const double first = atZero <= panelHeight / 2 ? atZero + 24 : atZero - 28;
+            for (const auto& [dy, text] : {std::pair{0, "the baseline:"}, std::pair{16, "differences are from it"}})
+                out << "<text x=\"" << ChartFrame::coordinate(width / 2) << "\" y=\""
+                    << ChartFrame::coordinate(first + dy) << "\" text-anchor=\"middle\" fill=\"" << textColour << "\">"
+                    << text << "</text>\n";
+        }
+        else if (!drawn.empty())
         {
             out << "<polyline fill=\"none\" stroke=\"" << cellColour
                 << "\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"";

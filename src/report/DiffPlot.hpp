@@ -14,7 +14,8 @@
 namespace orvik
 {
 // An SVG chart of a sweep's cells set against its baseline, as small
-// multiples like SweepPlot's: a panel per cell but the baseline, each with
+// multiples like SweepPlot's and in its places: a panel per cell, each but
+// the baseline's (which says so) with
 // the mean over the seeds of the cell's live ants minus the baseline's of
 // the same seed at each checkpoint, in its 95 % interval (Student's t over
 // those paired differences, n - 1 degrees of freedom), and a line at zero.

@@ -605,10 +605,11 @@ TEST_F(ExperimentRuns, DiffChartsOfASweepItsMergeAndItsFileAreOne)
     ASSERT_EQ(merged.status, 0) << merged.err;
     const std::string chart = readFile(dir / "G.svg");
     EXPECT_EQ(readFile(dir / "M.svg"), chart);
-    // Every parameter at its default: the interval of 100 is the baseline, no panel of its own.
+    // Every parameter at its default: the interval of 100 is the baseline.
     EXPECT_NE(chart.find(">pheromone.decay_interval=50<"), std::string::npos);
     EXPECT_NE(chart.find(">pheromone.decay_interval=200<"), std::string::npos);
-    EXPECT_EQ(chart.find(">pheromone.decay_interval=100<"), std::string::npos);
+    EXPECT_NE(chart.find(">pheromone.decay_interval=100<"), std::string::npos);
+    EXPECT_NE(chart.find(">(baseline)<"), std::string::npos);
     EXPECT_NE(chart.find(">from cell 1<"), std::string::npos);
     EXPECT_NE(chart.find("\nbaseline: cell 1\n</metadata>"), std::string::npos);
 

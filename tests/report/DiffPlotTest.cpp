@@ -85,7 +85,13 @@ TEST(DiffPlot, CellsAreSetAgainstTheBaselineSeedBySeed)
     const std::vector<std::string> all = texts(svg);
     EXPECT_TRUE(has(all, "hunger.interval=100"));
     EXPECT_TRUE(has(all, "hunger.interval=200"));
-    EXPECT_FALSE(has(all, "hunger.interval=150")) << "the baseline is no panel of its own";
+    // The baseline's panel is in its place, with no line of its own.
+    EXPECT_TRUE(has(all, "hunger.interval=150 (baseline)"));
+    EXPECT_TRUE(has(all, "differences are from it"));
+    std::size_t lines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u);
     EXPECT_TRUE(has(all, "from cell 1"));
     EXPECT_TRUE(has(all, "difference in live ants"));
     EXPECT_TRUE(has(all, "no difference: the baseline, cell 1, hunger.interval=150"));
