@@ -333,6 +333,14 @@ TEST_F(HeadlessRunnerFiles, ReportsOnStandardOutputWhileCsvAndPlotGoToFiles)
     EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
     EXPECT_NE(chart.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
     EXPECT_NE(chart.find("seed 42</text>"), std::string::npos);
+    // What it was drawn from, the parameters set among it.
+    const RunResult withSet = runInProcess({"--seed", "42", "--ticks", "1000", "--every", "400", "--set",
+                                            "hunger.interval=120", "--plot", svg.string(), "--quiet"});
+    ASSERT_EQ(withSet.status, 0) << withSet.err;
+    EXPECT_NE(readFile(svg).find("\n<metadata>\nprogram: " + HeadlessOptions::version() +
+                                 "\nseed: 42\nticks: 1000\nevery: 400\nset: hunger.interval=120\n</metadata>\n"),
+              std::string::npos)
+        << readFile(svg);
     for (const char* label : {">live ants<", ">store<", ">pile food<", ">ticks<", ">count<"})
         EXPECT_NE(chart.find(label), std::string::npos) << label;
     // One polyline per series, one point per checkpoint (0, 400, 800, 1000).
