@@ -55,6 +55,17 @@ bool isParameterName(std::string_view name)
                std::string_view::npos;
 }
 
+// Whether `line` is the header of a summary written before the version
+// column: its rows may hold other ticks.
+bool isEarlierHeader(std::string_view line)
+{
+    std::vector<std::string_view> earlier = SeedSummary::fieldsOf(SeedSummary::csvHeader());
+    earlier.erase(earlier.begin() + static_cast<std::ptrdiff_t>(versionColumn));
+    const std::vector<std::string_view> names = SeedSummary::fieldsOf(line);
+    return names.size() >= earlier.size() &&
+           std::equal(earlier.begin(), earlier.end(), names.end() - static_cast<std::ptrdiff_t>(earlier.size()));
+}
+
 std::string readHeader(std::string_view line, SummaryTable& table)
 {
     const std::vector<std::string_view> plain = SeedSummary::fieldsOf(SeedSummary::csvHeader());
@@ -62,11 +73,7 @@ std::string readHeader(std::string_view line, SummaryTable& table)
     if (names == plain)
         return {};
     const std::string notSummary = "not an experiment summary: ";
-    // A summary of a build before the column: the rows may hold other ticks.
-    std::vector<std::string_view> earlier = plain;
-    earlier.erase(earlier.begin() + static_cast<std::ptrdiff_t>(versionColumn));
-    if (names.size() >= earlier.size() &&
-        std::equal(earlier.begin(), earlier.end(), names.end() - static_cast<std::ptrdiff_t>(earlier.size())))
+    if (isEarlierHeader(line))
         return notSummary + "its header has no version column (it was written by an earlier version)";
     if (names.size() <= plain.size() + 1 || names.front() != "cell" ||
         !std::equal(plain.begin(), plain.end(), names.end() - static_cast<std::ptrdiff_t>(plain.size())))
@@ -217,7 +224,8 @@ Fault SummaryTable::read(std::string_view text)
         if (number == 1)
         {
             if (std::string wrong = readHeader(line, *this); !wrong.empty())
-                return fault(Fault::Kind::header, 1, std::move(wrong));
+                return fault(isEarlierHeader(line) ? Fault::Kind::earlierVersion : Fault::Kind::header, 1,
+                             std::move(wrong));
         }
         else if (Fault wrong = readRow(line, number, *this))
             return wrong;

@@ -77,6 +77,7 @@ public:
             none,
             empty,
             header,
+            earlierVersion, // the header of a summary from before the version column
             tooLong,
             cutShort,
             row,            // a field of the row is not of its column's kind

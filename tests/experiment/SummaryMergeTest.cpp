@@ -1,5 +1,6 @@
 #include "experiment/SeedSummary.hpp"
 #include "experiment/SummaryMerge.hpp"
+#include "support/CsvField.hpp"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,10 @@ TEST(SummaryMerge, ReadingRefusesEndlessAndOddPartsAtOnce)
          "p.csv is not an experiment summary: its first line is not the summary header"},
         {"an endless row", header + summaryRow(0) + "\n", '7', "p.csv, line 3: longer than any summary row"},
         {"endless rows", header, '\n', "p.csv holds more rows than the seed list has seeds"},
+        // Refused from its header, as the merge of its text refuses it.
+        {"a part of a build before the version column", fixtures::withoutField(header, 10), '\n',
+         "p.csv was written by an earlier version of the program, whose summaries have no version column (other "
+         "versions of the program can give other ticks)"},
     };
     for (const Case& c : cases)
     {

@@ -183,9 +183,10 @@ TEST(SummaryTable, BadSummariesAreRefusedByTheMergeAndTheComparisonAlike)
         // Its rows may hold other ticks: said as such, not as any other file.
         {"a summary of a build before the version column",
          lines("cell,ant.speed," + earlierPlain, {"0,1," + earlierOk}),
-         Kind::header, "not an experiment summary: its header has no version column (it was written by an earlier "
-                       "version)",
-         "p.csv is not an experiment summary: its first line is not the summary header"},
+         Kind::earlierVersion,
+         "not an experiment summary: its header has no version column (it was written by an earlier version)",
+         "p.csv was written by an earlier version of the program, whose summaries have no version column (other "
+         "versions of the program can give other ticks)"},
         {"a cell beyond any grid", lines(study, {withField(okInCell, 0, "100000")}), Kind::cellBeyondGrid,
          "line 2: cell 100000 is beyond any grid", "p.csv, line 2: cell 100000 is beyond any grid"},
         {"a line too long", lines(plain, {ok, withField(second, 1, std::string(4096, 'x'))}), Kind::tooLong,
