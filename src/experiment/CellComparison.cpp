@@ -1,9 +1,8 @@
 #include "experiment/CellComparison.hpp"
 
+#include "experiment/ComparisonFigures.hpp"
 #include "experiment/ComparisonStatistics.hpp"
 #include "experiment/SummaryTable.hpp"
-
-#include <boost/math/distributions/students_t.hpp>
 
 #include <algorithm>
 #include <array>
@@ -24,35 +23,11 @@ namespace
 using Row = SummaryTable::Row;
 using Statistics = ComparisonStatistics;
 
-// How a row of the comparison takes its outcome from the summary's figure.
-enum class Kind
-{
-    count,      // the figure of every ok seed
-    conditional, // a tick, over the seeds that saw the event
-    reached,    // 1 when the seed saw the event by its last checkpoint, else 0
-    restricted  // the event's tick, or the run's ticks when it did not happen
-};
-
-struct Compared
-{
-    const char* name;
-    std::size_t outcome; // in SummaryTable::outcomes
-    Kind kind;
-};
-
-// Rows follow this order in each cell; the ones added later come last, so
-// that a reader of the first seven rows still finds them where they were.
-constexpr std::array<Compared, 11> compared{{{"peak_live", 0, Kind::count},
-                                             {"born", 1, Kind::count},
-                                             {"meals", 2, Kind::count},
-                                             {"final_live", 3, Kind::count},
-                                             {"final_store", 4, Kind::count},
-                                             {"food_gone_tick", 5, Kind::conditional},
-                                             {"extinct_tick", 6, Kind::conditional},
-                                             {"food_gone_reached", 5, Kind::reached},
-                                             {"food_gone_restricted", 5, Kind::restricted},
-                                             {"extinct_reached", 6, Kind::reached},
-                                             {"extinct_restricted", 6, Kind::restricted}}};
+using Figures = ComparisonFigures;
+using Kind = Figures::Kind;
+using Compared = Figures::Outcome;
+constexpr const auto& compared = Figures::outcomes;
+using Estimate = Figures::Estimate;
 
 // A cell's parameters, from its first row, and its rows by seed.
 struct Cell
@@ -81,11 +56,6 @@ Summary cellsOf(const SummaryTable& table)
     return summary;
 }
 
-struct Estimate
-{
-    std::optional<double> mean, sd, low, high;
-};
-
 // Equal as doubles or as floats: a float setting handed over as a double
 // (0.1f) still equals the `0.1` a study wrote for it.
 bool sameValue(double a, double b)
@@ -110,67 +80,20 @@ std::string chooseBaseline(const Summary& summary, std::optional<std::uint64_t> 
     return {};
 }
 
-Estimate estimate(const std::vector<double>& values)
-{
-    Estimate result;
-    const std::size_t n = values.size();
-    if (n == 0)
-        return result;
-    double sum = 0;
-    for (double value : values)
-        sum += value;
-    const double mean = sum / static_cast<double>(n);
-    result.mean = mean;
-    if (n == 1)
-        return result;
-    double squares = 0;
-    for (double value : values)
-        squares += (value - mean) * (value - mean);
-    const double sd = std::sqrt(squares / static_cast<double>(n - 1));
-    // In double throughout: the default promotion to long double sets up
-    // long double tables when the program starts, and those overflow where
-    // long double is no wider than double (valgrind, which the
-    // instruction counts are taken under, is such a place).
-    using InDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-    const boost::math::students_t_distribution<double, InDouble> t(static_cast<double>(n - 1));
-    const double half = boost::math::quantile(t, 0.975) * sd / std::sqrt(static_cast<double>(n));
-    result.sd = sd;
-    result.low = mean - half;
-    result.high = mean + half;
-    return result;
-}
-
 // The value of an outcome for each ok seed of the cell that has one.
 std::map<std::uint32_t, std::uint64_t> valuesOf(const Cell& cell, const Compared& outcome)
 {
     std::map<std::uint32_t, std::uint64_t> values;
     for (const auto& [seed, row] : cell.seeds)
-    {
-        if (!row->ok())
-            continue;
-        const std::optional<std::uint64_t>& figure = row->figures[outcome.outcome];
-        switch (outcome.kind)
-        {
-        case Kind::count:
-        case Kind::conditional:
-            if (figure)
-                values.emplace(seed, *figure);
-            break;
-        case Kind::reached:
-            values.emplace(seed, figure ? 1 : 0);
-            break;
-        case Kind::restricted:
-            values.emplace(seed, figure.value_or(row->ticks));
-            break;
-        }
-    }
+        if (const std::optional<std::uint64_t> value = outcome.of(*row))
+            values.emplace(seed, *value);
     return values;
 }
 
 std::size_t reachedIn(const Cell& cell, const Compared& outcome)
 {
     return static_cast<std::size_t>(std::count_if(cell.seeds.begin(), cell.seeds.end(), [&](const auto& seed) {
-        return seed.second->ok() && seed.second->figures[outcome.outcome];
+        return outcome.reachedBy(*seed.second);
     }));
 }
 
@@ -203,25 +126,9 @@ Pairs pairsOf(const std::map<std::uint32_t, std::uint64_t>& cell,
     return result;
 }
 
-double meanOf(const std::vector<double>& values)
-{
-    double sum = 0;
-    for (double value : values)
-        sum += value;
-    return sum / static_cast<double>(values.size());
-}
-
 void writeFigure(std::ostream& out, std::optional<double> value, int decimals = 3)
 {
-    out << ',';
-    if (!value)
-        return;
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(decimals) << *value;
-    // A difference of -0.0004 is no difference: no sign.
-    const std::string shown = text.str();
-    out << (shown.find_first_not_of("-0.") == std::string::npos && shown.front() == '-' ? shown.substr(1) : shown);
+    Figures::write(out, value, decimals);
 }
 
 // A row but for its p-values' adjustment, which needs the whole file's.
@@ -250,7 +157,7 @@ Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome
     out << ',' << outcome.name << ',' << seeds << ',';
     if (outcome.kind != Kind::count)
         out << reachedIn(cell, outcome);
-    const Estimate own = estimate(plain);
+    const Estimate own = Figures::estimate(plain);
     writeFigure(out, own.mean);
     if (share)
     {
@@ -274,7 +181,7 @@ Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome
         return line;
     }
     const Pairs pairs = pairsOf(values, valuesOf(baselineCell, outcome));
-    const Estimate difference = estimate(pairs.differences);
+    const Estimate difference = Figures::estimate(pairs.differences);
     out << ',' << baseline << ',' << pairs.differences.size();
     writeFigure(out, difference.mean);
     if (share)
@@ -297,7 +204,7 @@ Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome
         line.dz = Statistics::effectDz(pairs.differences);
     }
     if (!pairs.differences.empty())
-        if (const double base = meanOf(pairs.baseline); base != 0)
+        if (const double base = Figures::meanOf(pairs.baseline); base != 0)
             line.relative = *difference.mean / base;
     line.text = out.str();
     return line;

@@ -1,0 +1,73 @@
+#ifndef ORVIK_COMPARISON_FIGURES_HPP
+#define ORVIK_COMPARISON_FIGURES_HPP
+
+#include "experiment/SummaryTable.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace orvik
+{
+// What the cell comparison and the main effects share, so that the two files
+// give the same figure for the same seeds: the outcomes they compare and how
+// each is taken from a summary row, the mean with its sd and 95 % Student t
+// interval, and a figure as the files write it.
+class ComparisonFigures
+{
+public:
+    // How a row takes its outcome from the summary's figure.
+    enum class Kind
+    {
+        count,       // the figure of every ok seed
+        conditional, // a tick, over the seeds that saw the event
+        reached,     // 1 when the seed saw the event by its last checkpoint, else 0
+        restricted   // the event's tick, or the run's ticks when it did not happen
+    };
+
+    struct Outcome
+    {
+        const char* name;
+        std::size_t outcome; // in SummaryTable::outcomes
+        Kind kind;
+
+        // The value of an ok row, or none (a failed run, or an event not
+        // seen in a conditional outcome).
+        std::optional<std::uint64_t> of(const SummaryTable::Row& row) const;
+        // Whether an ok row saw the event.
+        bool reachedBy(const SummaryTable::Row& row) const { return row.ok() && row.figures[outcome].has_value(); }
+    };
+
+    // Rows follow this order; the ones added later come last, so that a
+    // reader of the first seven rows still finds them where they were.
+    static constexpr std::array<Outcome, 11> outcomes{{{"peak_live", 0, Kind::count},
+                                                       {"born", 1, Kind::count},
+                                                       {"meals", 2, Kind::count},
+                                                       {"final_live", 3, Kind::count},
+                                                       {"final_store", 4, Kind::count},
+                                                       {"food_gone_tick", 5, Kind::conditional},
+                                                       {"extinct_tick", 6, Kind::conditional},
+                                                       {"food_gone_reached", 5, Kind::reached},
+                                                       {"food_gone_restricted", 5, Kind::restricted},
+                                                       {"extinct_reached", 6, Kind::reached},
+                                                       {"extinct_restricted", 6, Kind::restricted}}};
+
+    struct Estimate
+    {
+        std::optional<double> mean, sd, low, high;
+    };
+
+    // The mean (none of no value), and of two or more the sd and the 95 % t interval.
+    static Estimate estimate(const std::vector<double>& values);
+    static double meanOf(const std::vector<double>& values);
+
+    // `,` then the figure with `decimals` decimals whatever the locale, or
+    // nothing for none; a figure that rounds to zero has no sign.
+    static void write(std::ostream& out, std::optional<double> value, int decimals = 3);
+};
+} // namespace orvik
+
+#endif
