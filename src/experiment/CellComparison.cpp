@@ -1,15 +1,9 @@
 #include "experiment/CellComparison.hpp"
 
 #include "experiment/ComparisonFigures.hpp"
-#include "experiment/ComparisonStatistics.hpp"
 #include "experiment/SummaryTable.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <iomanip>
-#include <limits>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -21,13 +15,11 @@ namespace orvik
 namespace
 {
 using Row = SummaryTable::Row;
-using Statistics = ComparisonStatistics;
 
 using Figures = ComparisonFigures;
 using Kind = Figures::Kind;
 using Compared = Figures::Outcome;
 constexpr const auto& compared = Figures::outcomes;
-using Estimate = Figures::Estimate;
 
 // A cell's parameters, from its first row, and its rows by seed.
 struct Cell
@@ -104,11 +96,7 @@ double difference(std::uint64_t a, std::uint64_t b)
 }
 
 // The differences over the seeds both cells have, and the baseline's values on them.
-struct Pairs
-{
-    std::vector<double> differences;
-    std::vector<double> baseline;
-};
+using Pairs = Figures::Pairs;
 
 Pairs pairsOf(const std::map<std::uint32_t, std::uint64_t>& cell,
               const std::map<std::uint32_t, std::uint64_t>& baseline)
@@ -126,86 +114,33 @@ Pairs pairsOf(const std::map<std::uint32_t, std::uint64_t>& cell,
     return result;
 }
 
-void writeFigure(std::ostream& out, std::optional<double> value, int decimals = 3)
-{
-    Figures::write(out, value, decimals);
-}
-
-// A row but for its p-values' adjustment, which needs the whole file's.
-struct Line
-{
-    std::string text; // up to diff_ci95_high
-    std::optional<double> p;
-    std::optional<double> relative, dz;
-};
+using Line = Figures::Line;
 
 Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome, std::uint64_t baseline,
                  const Cell& baselineCell)
 {
-    const std::size_t seeds = static_cast<std::size_t>(
+    Figures::Sample own;
+    own.seeds = static_cast<std::size_t>(
         std::count_if(cell.seeds.begin(), cell.seeds.end(), [](const auto& seed) { return seed.second->ok(); }));
     const std::map<std::uint32_t, std::uint64_t> values = valuesOf(cell, outcome);
-    std::vector<double> plain;
     for (const auto& [seed, value] : values)
-        plain.push_back(static_cast<double>(value));
-    const bool share = outcome.kind == Kind::reached;
+        own.values.push_back(static_cast<double>(value));
+    if (outcome.kind != Kind::count)
+        own.reached = reachedIn(cell, outcome);
+    own.shares = static_cast<double>(reachedIn(cell, outcome));
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << number;
     for (std::string_view text : cell.parameterText)
         out << ',' << text;
-    out << ',' << outcome.name << ',' << seeds << ',';
-    if (outcome.kind != Kind::count)
-        out << reachedIn(cell, outcome);
-    const Estimate own = Figures::estimate(plain);
-    writeFigure(out, own.mean);
-    if (share)
-    {
-        // A share has the Wilson interval, which stays within 0 and 1; its sd would say nothing more.
-        const std::optional<Statistics::Interval> wilson = Statistics::wilson(reachedIn(cell, outcome), seeds);
-        writeFigure(out, std::nullopt);
-        writeFigure(out, wilson ? std::optional<double>(wilson->low) : std::nullopt);
-        writeFigure(out, wilson ? std::optional<double>(wilson->high) : std::nullopt);
-    }
-    else
-    {
-        writeFigure(out, own.sd);
-        writeFigure(out, own.low);
-        writeFigure(out, own.high);
-    }
+    out << ',' << outcome.name;
+    Figures::writeOwn(out, outcome, own);
     Line line;
     if (number == baseline)
-    {
         out << ",,,,,";
-        line.text = out.str();
-        return line;
-    }
-    const Pairs pairs = pairsOf(values, valuesOf(baselineCell, outcome));
-    const Estimate difference = Figures::estimate(pairs.differences);
-    out << ',' << baseline << ',' << pairs.differences.size();
-    writeFigure(out, difference.mean);
-    if (share)
-    {
-        out << ",,";
-        if (!pairs.differences.empty())
-        {
-            const auto onlyIn = [&](double sign) {
-                return static_cast<std::size_t>(
-                    std::count(pairs.differences.begin(), pairs.differences.end(), sign));
-            };
-            line.p = Statistics::mcnemarExact(onlyIn(1), onlyIn(-1));
-        }
-    }
     else
-    {
-        writeFigure(out, difference.low);
-        writeFigure(out, difference.high);
-        line.p = Statistics::pairedT(pairs.differences);
-        line.dz = Statistics::effectDz(pairs.differences);
-    }
-    if (!pairs.differences.empty())
-        if (const double base = Figures::meanOf(pairs.baseline); base != 0)
-            line.relative = *difference.mean / base;
+        Figures::writePaired(out, outcome, std::to_string(baseline), pairsOf(values, valuesOf(baselineCell, outcome)),
+                             line);
     line.text = out.str();
     return line;
 }
@@ -223,23 +158,7 @@ void writeComparison(std::ostream& out, const Summary& summary, std::uint64_t ba
         for (const Compared& outcome : compared)
             lines.push_back(outcomeLine(number, cell, outcome, baseline, baselineCell));
     // The family is every p-value of the file.
-    std::vector<std::optional<double>> p;
-    for (const Line& line : lines)
-        p.push_back(line.p);
-    const std::vector<std::optional<double>> adjusted = Statistics::holm(p);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-    {
-        const Line& line = lines[i];
-        out << line.text;
-        writeFigure(out, line.p, 6);
-        writeFigure(out, adjusted[i], 6);
-        writeFigure(out, line.relative);
-        writeFigure(out, line.dz);
-        out << ',';
-        if (const std::optional<std::uint64_t> seeds = Statistics::seedsFor80Power(line.dz))
-            out << *seeds;
-        out << '\n';
-    }
+    Figures::writeLines(out, lines);
 }
 } // namespace
 

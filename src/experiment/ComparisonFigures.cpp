@@ -1,7 +1,10 @@
 #include "experiment/ComparisonFigures.hpp"
 
+#include "experiment/ComparisonStatistics.hpp"
+
 #include <boost/math/distributions/students_t.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -77,5 +80,81 @@ void ComparisonFigures::write(std::ostream& out, std::optional<double> value, in
     // A difference of -0.0004 is no difference: no sign.
     const std::string shown = text.str();
     out << (shown.find_first_not_of("-0.") == std::string::npos && shown.front() == '-' ? shown.substr(1) : shown);
+}
+
+void ComparisonFigures::writeOwn(std::ostream& out, const Outcome& outcome, const Sample& own)
+{
+    out << ',' << own.seeds << ',';
+    if (own.reached)
+        out << *own.reached;
+    const Estimate figures = estimate(own.values);
+    write(out, figures.mean);
+    if (outcome.kind == Kind::reached)
+    {
+        // A share has the Wilson interval, which stays within 0 and 1; its sd would say nothing more.
+        const std::optional<ComparisonStatistics::Interval> wilson =
+            ComparisonStatistics::wilsonOfShares(own.shares, own.seeds);
+        write(out, std::nullopt);
+        write(out, wilson ? std::optional<double>(wilson->low) : std::nullopt);
+        write(out, wilson ? std::optional<double>(wilson->high) : std::nullopt);
+    }
+    else
+    {
+        write(out, figures.sd);
+        write(out, figures.low);
+        write(out, figures.high);
+    }
+}
+
+void ComparisonFigures::writePaired(std::ostream& out, const Outcome& outcome, const std::string& baseline,
+                                    const Pairs& pairs, Line& line)
+{
+    const Estimate difference = estimate(pairs.differences);
+    out << ',' << baseline << ',' << pairs.differences.size();
+    write(out, difference.mean);
+    if (outcome.kind == Kind::reached)
+    {
+        out << ",,";
+        // The sign test of the differences: McNemar's exact test where each is 1, 0 or -1.
+        if (!pairs.differences.empty())
+        {
+            const auto count = [&](auto sign) {
+                return static_cast<std::size_t>(std::count_if(pairs.differences.begin(), pairs.differences.end(), sign));
+            };
+            line.p = ComparisonStatistics::mcnemarExact(count([](double d) { return d > 0; }),
+                                                        count([](double d) { return d < 0; }));
+        }
+    }
+    else
+    {
+        write(out, difference.low);
+        write(out, difference.high);
+        line.p = ComparisonStatistics::pairedT(pairs.differences);
+        line.dz = ComparisonStatistics::effectDz(pairs.differences);
+    }
+    if (!pairs.differences.empty())
+        if (const double base = meanOf(pairs.baseline); base != 0)
+            line.relative = *difference.mean / base;
+}
+
+void ComparisonFigures::writeLines(std::ostream& out, const std::vector<Line>& lines)
+{
+    std::vector<std::optional<double>> p;
+    for (const Line& line : lines)
+        p.push_back(line.p);
+    const std::vector<std::optional<double>> adjusted = ComparisonStatistics::holm(p);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        const Line& line = lines[i];
+        out << line.text;
+        write(out, line.p, 6);
+        write(out, adjusted[i], 6);
+        write(out, line.relative);
+        write(out, line.dz);
+        out << ',';
+        if (const std::optional<std::uint64_t> seeds = ComparisonStatistics::seedsFor80Power(line.dz))
+            out << *seeds;
+        out << '\n';
+    }
 }
 } // namespace orvik

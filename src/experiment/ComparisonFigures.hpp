@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace orvik
@@ -15,7 +16,8 @@ namespace orvik
 // What the cell comparison and the main effects share, so that the two files
 // give the same figure for the same seeds: the outcomes they compare and how
 // each is taken from a summary row, the mean with its sd and 95 % Student t
-// interval, and a figure as the files write it.
+// interval, the paired difference with its tests, and a figure as the files
+// write it.
 class ComparisonFigures
 {
 public:
@@ -67,6 +69,42 @@ public:
     // `,` then the figure with `decimals` decimals whatever the locale, or
     // nothing for none; a figure that rounds to zero has no sign.
     static void write(std::ostream& out, std::optional<double> value, int decimals = 3);
+
+    // One group's values of an outcome (a cell's, or a parameter's value's):
+    // the seeds counted, how many of them reached the event (event rows
+    // only), the sum of their shares of runs that reached it (a reached
+    // row's), and the value of each seed that has one.
+    struct Sample
+    {
+        std::size_t seeds = 0;
+        std::optional<std::size_t> reached;
+        double shares = 0;
+        std::vector<double> values;
+    };
+    // The differences from the baseline over the seeds both groups have,
+    // and the baseline's values on them.
+    struct Pairs
+    {
+        std::vector<double> differences;
+        std::vector<double> baseline;
+    };
+    // A row but for its p-values' adjustment, which needs the whole file's.
+    struct Line
+    {
+        std::string text; // up to diff_ci95_high
+        std::optional<double> p;
+        std::optional<double> relative, dz;
+    };
+
+    // Appends `,seeds,reached,mean,sd,ci95_low,ci95_high` of a group.
+    static void writeOwn(std::ostream& out, const Outcome& outcome, const Sample& own);
+    // Appends `,baseline,paired,diff_mean,diff_ci95_low,diff_ci95_high` of a
+    // group that is not the baseline, and sets the line's tests.
+    static void writePaired(std::ostream& out, const Outcome& outcome, const std::string& baseline,
+                            const Pairs& pairs, Line& line);
+    // Writes each line with its tests, the family of Holm's adjustment being
+    // every p-value of the lines.
+    static void writeLines(std::ostream& out, const std::vector<Line>& lines);
 };
 } // namespace orvik
 
