@@ -6,6 +6,7 @@
 #include <locale>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace orvik
 {
@@ -114,15 +115,15 @@ Figures::Pairs pairsOf(const LevelValues& level, const LevelValues& baseline)
 std::vector<Level> levelsOf(const std::map<std::uint64_t, Cell>& cells, std::size_t p)
 {
     std::vector<Level> levels;
+    // A parameter may take thousands of values: each is found by name.
+    std::map<std::string_view, std::size_t> index;
     for (const auto& [number, cell] : cells)
     {
         const std::string& text = (*cell.values)[p];
-        auto level = levels.begin();
-        while (level != levels.end() && level->text != text)
-            ++level;
-        if (level == levels.end())
-            level = levels.insert(levels.end(), Level{text, {}});
-        level->cells.push_back(&cell);
+        const auto [found, isNew] = index.try_emplace(text, levels.size());
+        if (isNew)
+            levels.push_back(Level{text, {}});
+        levels[found->second].cells.push_back(&cell);
     }
     return levels;
 }
@@ -153,9 +154,13 @@ void writeEffects(std::ostream& out, const SummaryTable& table, std::uint64_t ba
         for (const Level& level : levels)
             if (level.text == baseText)
                 base = &level;
+        std::vector<LevelValues> baseValues;
+        for (const Outcome& outcome : Figures::outcomes)
+            baseValues.push_back(valuesAt(*base, outcome, seeds));
         for (const Level& level : levels)
-            for (const Outcome& outcome : Figures::outcomes)
+            for (std::size_t o = 0; o < Figures::outcomes.size(); ++o)
             {
+                const Outcome& outcome = Figures::outcomes[o];
                 const LevelValues values = valuesAt(level, outcome, seeds);
                 std::ostringstream text;
                 text.imbue(std::locale::classic());
@@ -165,8 +170,7 @@ void writeEffects(std::ostream& out, const SummaryTable& table, std::uint64_t ba
                 if (&level == base)
                     text << ",,,,,";
                 else
-                    Figures::writePaired(text, outcome, baseText, pairsOf(values, valuesAt(*base, outcome, seeds)),
-                                         line);
+                    Figures::writePaired(text, outcome, baseText, pairsOf(values, baseValues[o]), line);
                 line.text = text.str();
                 lines.push_back(std::move(line));
             }
