@@ -197,6 +197,38 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
     EXPECT_EQ(lines(readFile(dir / "F.partial")).at(1).rfind("0,ok,", 0), 0u);
 }
 
+// A sweep stopped with its main effects asked for keeps them beside the rows
+// so far: with the second cell begun, pheromone.decay_interval has two
+// values; with the first alone, no parameter has and the file is empty.
+TEST_F(ExperimentRuns, AStoppedSweepKeepsItsMainEffectsSoFar)
+{
+    std::ofstream(dir / "E.csv") << "earlier effects\n";
+    for (const char* after : {"cell 0, seed 0:", "cell 0, seed 1:"})
+    {
+        SCOPED_TRACE(after);
+        fs::remove(dir / "E.csv.partial");
+        Launch stopped{{"--seeds", "0..1", "--ticks", "6000", "--every", "3000", "--jobs", "1", "--vary",
+                        "hunger.interval=120,180", "--vary", "pheromone.decay_interval=50,100", "--summary", "F",
+                        "--effects", "E.csv"},
+                       dir, dir / "err.txt", "", after, SIGTERM, false};
+        const RunResult afterStop = launch(stopped);
+        EXPECT_EQ(afterStop.status, 143) << afterStop.err;
+        EXPECT_EQ(afterStop.err, "tessary-headless: stopped by SIGTERM: the rows so far are in 'F.partial', "
+                                 "the main effects so far in 'E.csv.partial'\n");
+        EXPECT_EQ(readFile(dir / "E.csv"), "earlier effects\n");
+        ASSERT_TRUE(fs::exists(dir / "E.csv.partial"));
+        const std::vector<std::string> rows = lines(readFile(dir / "F.partial"));
+        const std::string effects = readFile(dir / "E.csv.partial");
+        // Cell 1 is reached once a second row of the summary is in cell 1.
+        const bool secondCell = std::any_of(rows.begin() + 1, rows.end(),
+                                            [](const std::string& row) { return row.rfind("1,", 0) == 0; });
+        if (secondCell)
+            EXPECT_EQ(lines(effects).size(), 1u + 2 * 11) << effects;
+        else
+            EXPECT_EQ(effects, "");
+    }
+}
+
 // A failed write of any output leaves every earlier file as it was, the
 // seeds' CSVs included, and no temporary file behind.
 TEST_F(ExperimentRuns, FailedWritesReplaceNoEarlierFileAndLeaveNoTemporaryOne)
