@@ -325,7 +325,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             return 1;
         }
     // Every file is written before any replaces an earlier one: the seeds'
-    // CSVs, then the chart and the comparison, the summary last.
+    // CSVs, then the chart, the comparison and the main effects, the summary last.
     std::vector<OutputFile*> files;
     for (const std::unique_ptr<OutputFile>& csv : collector.csvFiles)
         files.push_back(csv.get());
