@@ -31,6 +31,7 @@ struct ExperimentPlan
     unsigned jobs = 1;
     std::string plotPath;    // empty: no chart
     std::string comparePath; // empty: no comparison
+    std::string effectsPath; // empty: no main effects
     std::string summaryPath; // empty: no summary
     std::string csvDir;      // empty: no per-seed CSV files
     // The cell the comparison and the chart set the others against; none:

@@ -2,6 +2,7 @@
 
 #include "common/ParameterTable.hpp"
 #include "experiment/CellComparison.hpp"
+#include "experiment/MainEffects.hpp"
 #include "experiment/RunList.hpp"
 #include "experiment/SeedProgress.hpp"
 #include "experiment/SeedReportReader.hpp"
@@ -109,7 +110,7 @@ public:
         err << std::flush;
         if (!options.quiet)
             out << row.line() << std::endl;
-        if (!options.comparePath.empty())
+        if (!options.comparePath.empty() || !options.effectsPath.empty())
             compared.add(row);
         if (summary)
         {
@@ -250,7 +251,7 @@ std::map<std::string, double> ExperimentRunner::defaults()
 }
 
 int ExperimentRunner::run(const ExperimentPlan& options, const std::string& images, OutputFile* summaryFile,
-                          OutputFile* plotFile, OutputFile* compareFile)
+                          OutputFile* plotFile, OutputFile* compareFile, OutputFile* effectsFile)
 {
     unsigned jobs = options.jobs;
     if (const unsigned allowed = jobsDescriptorsAllow(); jobs > allowed)
@@ -315,12 +316,20 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             err << programName << ": the comparison: " << problem.reason() << std::endl;
             return 1;
         }
+    // A run stopped before a second value of any parameter has no effects to write.
+    if (effectsFile && !(partial && MainEffects::varied(collector.compared).empty()))
+        if (const Problem problem =
+                MainEffects::write(collector.compared, options.baseline, defaults(), effectsFile->stream()))
+        {
+            err << programName << ": the main effects: " << problem.reason() << std::endl;
+            return 1;
+        }
     // Every file is written before any replaces an earlier one: the seeds'
-    // CSVs, then the chart and the comparison, the summary last.
+    // CSVs, then the chart, the comparison and the main effects, the summary last.
     std::vector<OutputFile*> files;
     for (const std::unique_ptr<OutputFile>& csv : collector.csvFiles)
         files.push_back(csv.get());
-    for (OutputFile* file : {plotFile, compareFile, summaryFile})
+    for (OutputFile* file : {plotFile, compareFile, effectsFile, summaryFile})
         if (file)
             files.push_back(file);
     for (bool committing : {false, true})
@@ -341,6 +350,8 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
                            plotFile->keptPath(true) + "'");
         if (compareFile)
             kept.push_back("the comparison so far in '" + compareFile->keptPath(true) + "'");
+        if (effectsFile)
+            kept.push_back("the main effects so far in '" + effectsFile->keptPath(true) + "'");
         if (!collector.csvFiles.empty())
             kept.push_back("the finished seeds' CSVs in '" + options.csvDir + "' as seed-S.csv.partial");
         err << programName << ": stopped by " << StopSignals::name(signal);

@@ -26,7 +26,7 @@ public:
     // images this process found (ModelImages), which every worker must have
     // run with. Returns the exit status.
     int run(const ExperimentPlan& options, const std::string& images, OutputFile* summaryFile,
-            OutputFile* plotFile, OutputFile* compareFile);
+            OutputFile* plotFile, OutputFile* compareFile, OutputFile* effectsFile = nullptr);
 
     // Each parameter's default by name, as the comparison takes them to find
     // the cell of the colony as it is.

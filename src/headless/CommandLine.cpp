@@ -72,9 +72,9 @@ OptionRefusal refusal(const std::string& option, std::string reason)
 // The options that take a value. The library takes "-1" or "-" after an
 // option for another option, so a value is joined to its option ("--seed=-1")
 // unless it starts with "--": that is a forgotten value, not a file called "--quiet".
-const std::array<const char*, 13> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
+const std::array<const char*, 14> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
                                                   "--plot",  "--summary", "--csv-dir", "--shard", "--jobs",
-                                                  "--set",   "--vary",    "--compare"};
+                                                  "--set",   "--vary",    "--compare", "--effects"};
 
 std::vector<std::string> joinValues(const std::vector<std::string>& args)
 {
@@ -111,10 +111,11 @@ std::string optionWithEmptyValue(const std::vector<std::string>& args)
 std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
-        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] OUT.csv PART.csv...";
+        return "--seeds LIST [--compare C.csv] [--effects F.csv] [--plot G.svg --csv-dir D] [--baseline CELL] "
+               "OUT.csv PART.csv...";
     if (name == "run")
         return "EXPERIMENT.toml";
-    return "SUMMARY.csv [--baseline CELL]";
+    return "SUMMARY.csv [--baseline CELL] [--effects F.csv]";
 }
 
 // The usage lines the library would write as "[OPTIONS] [SUBCOMMAND]".
@@ -144,7 +145,7 @@ public:
         return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] "
                "[--set NAME=VALUE]... [--quiet]\n"
                "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
-               "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--set NAME=VALUE]... "
+               "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--effects F.csv] [--set NAME=VALUE]... "
                "[--vary NAME=VALUES]... [--baseline CELL] [--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
@@ -175,7 +176,7 @@ OptionRefusal CommandLine::checkExperimentValues(const Fields& f)
         if (std::string problem = countProblem(f.jobs); !problem.empty())
             return refusal("--jobs", std::move(problem));
     const std::pair<const char*, const std::string*> files[] = {
-        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare}};
+        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare}, {"--effects", &f.effects}};
     for (const auto& [option, value] : files)
         if (!value->empty())
             if (std::string problem = fileNameProblem(*value, false); !problem.empty())
@@ -255,6 +256,13 @@ CommandLine::CommandLine()
         ->type_name("C.csv")
         ->check(fileName(false))
         ->needs(seeds);
+    app.add_option("--effects", f.effects,
+                   "with --vary: write each varied parameter's main effects: for each of its values, the "
+                   "outcomes averaged over the other parameters and their paired differences from its value "
+                   "in the baseline cell")
+        ->type_name("F.csv")
+        ->check(fileName(false))
+        ->needs(seeds);
     app.add_option("--baseline", f.sweepBaseline,
                    "with --vary: the cell the comparison and the chart set the others against (default: the "
                    "cell with every parameter at its default, else cell 0)")
@@ -275,6 +283,9 @@ CommandLine::CommandLine()
     merge->add_option("--seeds", f.mergeSeeds, "the whole experiment's seed list")->type_name("LIST")->required();
     merge->add_option("--compare", f.mergeCompare, "also write the merged summary's comparison of its cells")
         ->type_name("C.csv")
+        ->check(fileName(false));
+    merge->add_option("--effects", f.mergeEffects, "also write the merged summary's main effects of its parameters")
+        ->type_name("F.csv")
         ->check(fileName(false));
     merge->add_option("--baseline", f.mergeBaseline,
                       "the cell the comparison and the chart set the others against (default: the cell with "
@@ -309,6 +320,11 @@ CommandLine::CommandLine()
                         "default, else cell 0)")
         ->type_name("CELL")
         ->check(count0);
+    compare->add_option("--effects", f.compareEffects,
+                        "also write each varied parameter's main effects to F.csv (the comparison still goes to "
+                        "standard output)")
+        ->type_name("F.csv")
+        ->check(fileName(false));
 
     app.footer("Images are read from res/ under the working directory or, when there is none,\n"
                "from the installed data folder, ../share/tessary/res beside the program's folder.\n"

@@ -17,7 +17,7 @@ int ExperimentCommand::run(const CommandContext& context) const
     try
     {
         return ExperimentRunner(context.out, context.err, context.errIsTerminal, context.workerProgram)
-            .run(plan, outputs.images(), outputs.summary(), outputs.plot(), outputs.comparison());
+            .run(plan, outputs.images(), outputs.summary(), outputs.plot(), outputs.comparison(), outputs.effects());
     }
     catch (...)
     {

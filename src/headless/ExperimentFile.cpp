@@ -265,11 +265,12 @@ constexpr std::array<Key, 10> topKeys = {{
     {"outputs", Kind::outputs},
 }};
 
-constexpr std::array<Key, 5> outputKeys = {{
+constexpr std::array<Key, 6> outputKeys = {{
     {"summary", Kind::text, &OptionFields::summary},
     {"csv_dir", Kind::text, &OptionFields::csvDir},
     {"plot", Kind::text, &OptionFields::plot},
     {"compare", Kind::text, &OptionFields::compare},
+    {"effects", Kind::text, &OptionFields::effects},
     // A cell number, checked as --baseline checks it.
     {"baseline", Kind::count, &OptionFields::sweepBaseline},
 }};

@@ -14,7 +14,7 @@ namespace orvik
 namespace
 {
 // The file's key for each option an experiment's refusal can be about.
-constexpr std::array<std::pair<const char*, const char*>, 12> keys = {{
+constexpr std::array<std::pair<const char*, const char*>, 13> keys = {{
     {"--seeds", "seeds"},
     {"--ticks", "ticks"},
     {"--every", "every"},
@@ -26,6 +26,7 @@ constexpr std::array<std::pair<const char*, const char*>, 12> keys = {{
     {"--csv-dir", "outputs.csv_dir"},
     {"--plot", "outputs.plot"},
     {"--compare", "outputs.compare"},
+    {"--effects", "outputs.effects"},
     {"--baseline", "outputs.baseline"},
 }};
 
@@ -74,6 +75,7 @@ Problem ExperimentFileCommand::read(ExperimentCommand& experiment) const
     const ExperimentPlan& plan = experiment.plan;
     for (const auto& [key, output] : {std::pair{"outputs.summary", &plan.summaryPath},
                                       std::pair{"outputs.compare", &plan.comparePath},
+                                      std::pair{"outputs.effects", &plan.effectsPath},
                                       std::pair{"outputs.plot", &plan.plotPath},
                                       std::pair{"outputs.csv_dir", &plan.csvDir}})
         if (!output->empty() && FileIdentity::same(*output, path))

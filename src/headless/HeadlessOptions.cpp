@@ -32,6 +32,7 @@ Problem merge(const Fields& f, MergeCommand& merge)
         return Problem::because("merge needs the merged file and at least one part");
     merge.output = f.mergeFiles.front();
     merge.comparePath = f.mergeCompare;
+    merge.effectsPath = f.mergeEffects;
     merge.plotPath = f.mergePlot;
     merge.csvDir = f.mergeCsvDir;
     merge.parts.assign(f.mergeFiles.begin() + 1, f.mergeFiles.end());
@@ -112,6 +113,10 @@ OptionRefusal experimentOnly(const Fields& f, ExperimentCommand& experiment)
         if (std::string problem = SeedShard::parse(f.shard, plan.shard); !problem.empty())
             return OptionRefusal::of("--shard", std::move(problem));
     plan.comparePath = f.compare;
+    plan.effectsPath = f.effects;
+    // A parameter's effect needs two of its values; one cell has none.
+    if (!plan.effectsPath.empty() && plan.grid.cells() < 2)
+        return {"", "--effects F.csv needs a parameter varied over two or more values (--vary)", {{"--effects", ""}}};
     plan.jobs = f.jobs.empty() ? HeadlessOptions::usableCpus() : *CommandLine::count(f.jobs);
     plan.summaryPath = f.summary;
     plan.csvDir = f.csvDir;
@@ -183,9 +188,10 @@ Problem HeadlessOptions::parseCommand(const std::vector<std::string>& args, Head
     }
     if (line.compares())
     {
-        CompareCommand compare{f.comparedSummary, std::nullopt};
+        CompareCommand compare{f.comparedSummary, std::nullopt, {}};
         if (!f.baseline.empty())
             compare.baseline = DecimalNumber::parse(f.baseline, 0, CommandLine::largestCellNumber);
+        compare.effectsPath = f.compareEffects;
         command = compare;
         return {};
     }

@@ -26,6 +26,7 @@ struct OptionFields
     std::string mergePlot, mergeCsvDir;
     std::string experimentFile;
     std::string comparedSummary, baseline;
+    std::string effects, mergeEffects, compareEffects; // a sweep's, merge's and compare's --effects
 };
 } // namespace orvik
 

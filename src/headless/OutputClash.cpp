@@ -63,6 +63,8 @@ Problem OutputClash::ofRun(const ExperimentPlan& options, const std::string& csv
         outputs.emplace_back("--summary", options.summaryPath);
     if (!options.comparePath.empty())
         outputs.emplace_back("--compare", options.comparePath);
+    if (!options.effectsPath.empty())
+        outputs.emplace_back("--effects", options.effectsPath);
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
             if (FileIdentity::same(outputs[i].second, outputs[j].second))
@@ -96,8 +98,13 @@ Problem OutputClash::ofMerge(const MergeCommand& options)
     if (!plot.empty() && !options.comparePath.empty() && FileIdentity::same(plot, options.comparePath))
         return Problem::because("--plot '" + plot + "' and --compare '" + options.comparePath +
                                 "' name the same file");
-    const std::pair<const char*, const std::string*> outputs[] = {{"--plot", &plot},
-                                                                  {"--compare", &options.comparePath}};
+    // The main effects, beside the other two.
+    for (const auto& [flag, path] : {std::pair{"--plot", &plot}, std::pair{"--compare", &options.comparePath}})
+        if (!options.effectsPath.empty() && !path->empty() && FileIdentity::same(*path, options.effectsPath))
+            return Problem::because(std::string(flag) + " '" + *path + "' and --effects '" + options.effectsPath +
+                                    "' name the same file");
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--plot", &plot}, {"--compare", &options.comparePath}, {"--effects", &options.effectsPath}};
     for (const auto& [flag, path] : outputs)
     {
         if (path->empty())
@@ -131,7 +138,8 @@ Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std
     const Named files = {{"--csv", csvToStandardOutput ? std::string() : csvPath},
                          {"--plot", options.plotPath},
                          {"--summary", options.summaryPath},
-                         {"--compare", options.comparePath}};
+                         {"--compare", options.comparePath},
+                         {"--effects", options.effectsPath}};
     for (const auto& [option, path] : files)
     {
         struct stat file = {};
@@ -140,6 +148,20 @@ Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std
             return Problem::because(std::string(option) + " '" + path + "' is standard output, where " +
                                     (csvToStandardOutput ? "the CSV goes" : "the report goes") + " too");
     }
+    return {};
+}
+
+Problem OutputClash::ofCompare(const CompareCommand& compare, int outDescriptor)
+{
+    const std::string& effects = compare.effectsPath;
+    if (effects.empty())
+        return {};
+    if (FileIdentity::same(effects, compare.summaryPath))
+        return Problem::because("--effects '" + effects + "' is also the summary '" + compare.summaryPath + "'");
+    struct stat standardOutput = {}, file = {};
+    if (outDescriptor >= 0 && ::fstat(outDescriptor, &standardOutput) == 0 && ::stat(effects.c_str(), &file) == 0 &&
+        file.st_dev == standardOutput.st_dev && file.st_ino == standardOutput.st_ino)
+        return Problem::because("--effects '" + effects + "' is standard output, where the comparison goes too");
     return {};
 }
 } // namespace orvik

@@ -66,6 +66,8 @@ std::optional<int> RunOutputs::prepare(const CommandContext& context, const Expe
         reason = Problem::from(summaryFile.open(plan.summaryPath, "summary"));
     if (!reason && !plan.comparePath.empty())
         reason = Problem::from(compareFile.open(plan.comparePath, "comparison"));
+    if (!reason && !plan.effectsPath.empty())
+        reason = Problem::from(effectsFile.open(plan.effectsPath, "main effects"));
     if (!reason && !plan.csvDir.empty())
     {
         std::error_code error;

@@ -29,12 +29,14 @@ public:
     OutputFile* plot() { return opened(plotFile); }
     OutputFile* summary() { return opened(summaryFile); }
     OutputFile* comparison() { return opened(compareFile); }
+    OutputFile* effects() { return opened(effectsFile); }
 
 private:
     static OutputFile* opened(OutputFile& file) { return file.isOpen() ? &file : nullptr; }
 
     std::string fingerprint;
     OutputFile csvFile, plotFile, summaryFile, compareFile;
+    OutputFile effectsFile;
 };
 } // namespace orvik
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <signal.h>
 #include <sstream>
@@ -194,6 +195,38 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
     EXPECT_EQ(afterHangUp.err, "tessary-headless: stopped by SIGHUP: the rows so far are in 'F.partial'\n");
     EXPECT_EQ(readFile(dir / "F"), summaryBefore);
     EXPECT_EQ(lines(readFile(dir / "F.partial")).at(1).rfind("0,ok,", 0), 0u);
+}
+
+// A sweep stopped with its main effects asked for keeps them beside the rows
+// so far: with the second cell begun, pheromone.decay_interval has two
+// values; with the first alone, no parameter has and the file is empty.
+TEST_F(ExperimentRuns, AStoppedSweepKeepsItsMainEffectsSoFar)
+{
+    std::ofstream(dir / "E.csv") << "earlier effects\n";
+    for (const char* after : {"cell 0, seed 0:", "cell 0, seed 1:"})
+    {
+        SCOPED_TRACE(after);
+        fs::remove(dir / "E.csv.partial");
+        Launch stopped{{"--seeds", "0..1", "--ticks", "6000", "--every", "3000", "--jobs", "1", "--vary",
+                        "hunger.interval=120,180", "--vary", "pheromone.decay_interval=50,100", "--summary", "F",
+                        "--effects", "E.csv"},
+                       dir, dir / "err.txt", "", after, SIGTERM, false};
+        const RunResult afterStop = launch(stopped);
+        EXPECT_EQ(afterStop.status, 143) << afterStop.err;
+        EXPECT_EQ(afterStop.err, "tessary-headless: stopped by SIGTERM: the rows so far are in 'F.partial', "
+                                 "the main effects so far in 'E.csv.partial'\n");
+        EXPECT_EQ(readFile(dir / "E.csv"), "earlier effects\n");
+        ASSERT_TRUE(fs::exists(dir / "E.csv.partial"));
+        const std::vector<std::string> rows = lines(readFile(dir / "F.partial"));
+        const std::string effects = readFile(dir / "E.csv.partial");
+        // Cell 1 is reached once a second row of the summary is in cell 1.
+        const bool secondCell = std::any_of(rows.begin() + 1, rows.end(),
+                                            [](const std::string& row) { return row.rfind("1,", 0) == 0; });
+        if (secondCell)
+            EXPECT_EQ(lines(effects).size(), 1u + 2 * 11) << effects;
+        else
+            EXPECT_EQ(effects, "");
+    }
 }
 
 // A failed write of any output leaves every earlier file as it was, the
@@ -568,6 +601,59 @@ TEST_F(ExperimentRuns, TheComparisonAndTheChartTakeOneBaseline)
     EXPECT_EQ(beyond.status, 2);
     EXPECT_EQ(beyond.err, "tessary-headless: merge: --baseline: the merged summary has no cell 3\n");
     EXPECT_EQ(filesIn(dir), before);
+}
+
+// A grid's main effects are one file whether the sweep writes them, its
+// merge, compare or its experiment file: each parameter's values, every
+// outcome, against the parameter's value in the baseline cell.
+TEST_F(ExperimentRuns, TheMainEffectsAreOneFileWhereverTheyAreWritten)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string sweep = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 3 "
+                              "--vary pheromone.decay_interval=50,100 --vary hunger.interval=120,180,240 --summary S.csv";
+    for (const std::string baseline : {"", "5"})
+    {
+        SCOPED_TRACE("--baseline " + baseline);
+        const std::string asked = baseline.empty() ? "" : " --baseline " + baseline;
+        const RunResult whole = runProgram(sweep + asked + " --compare C.csv --effects E.csv", dir, err);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const std::vector<std::string> effects = lines(readFile(dir / "E.csv"));
+        // Two values of one parameter and three of the other, 11 outcomes each.
+        ASSERT_EQ(effects.size(), 1u + (2 + 3) * 11);
+        const std::vector<std::string> header = split(effects[0]);
+        EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 3),
+                  (std::vector<std::string>{"parameter", "value", "outcome"}));
+        const std::size_t column =
+            static_cast<std::size_t>(std::find(header.begin(), header.end(), "baseline") - header.begin());
+        ASSERT_LT(column, header.size());
+        // Cell 4 holds both defaults (100, 180); cell 5 is 100 and 240.
+        const std::map<std::string, std::string> baselineOf = {
+            {"pheromone.decay_interval", "100"}, {"hunger.interval", baseline.empty() ? "180" : "240"}};
+        for (std::size_t i = 1; i < effects.size(); ++i)
+        {
+            const std::vector<std::string> row = split(effects[i]);
+            ASSERT_LT(column, row.size()) << effects[i];
+            const std::string& expected = baselineOf.at(row[0]);
+            EXPECT_EQ(row[column], row[1] == expected ? "" : expected) << effects[i];
+        }
+
+        const RunResult merged = runProgram("merge --seeds 0..2" + asked + " --effects ME.csv M.csv S.csv", dir, err);
+        ASSERT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(readFile(dir / "ME.csv"), readFile(dir / "E.csv"));
+        const RunResult compared = runProgram("compare S.csv" + asked + " --effects CE.csv", dir, err);
+        ASSERT_EQ(compared.status, 0) << compared.err;
+        EXPECT_EQ(readFile(dir / "CE.csv"), readFile(dir / "E.csv"));
+        EXPECT_EQ(compared.out, readFile(dir / "C.csv"));
+
+        std::ofstream(dir / "sweep.toml") << "seeds = \"0..2\"\nticks = 600\nevery = 300\nquiet = true\njobs = 3\n"
+                                             "[vary]\npheromone.decay_interval = [50, 100]\n"
+                                             "hunger.interval = [120, 180, 240]\n"
+                                             "[outputs]\neffects = \"FE.csv\"\n" +
+                                                 (baseline.empty() ? "" : "baseline = " + baseline + "\n");
+        const RunResult fromFile = runProgram("run sweep.toml", dir, err);
+        ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+        EXPECT_EQ(readFile(dir / "FE.csv"), readFile(dir / "E.csv"));
+    }
 }
 
 // A merged sweep of more cells than a chart has panels for is refused before
