@@ -37,6 +37,8 @@ struct ExperimentPlan
     // The cell the comparison and the chart set the others against; none:
     // CellComparison::defaultBaseline's.
     std::optional<std::uint64_t> baseline;
+    // Go on from the summary a stopped run kept (F.partial), when there is one.
+    bool resume = false;
 };
 } // namespace orvik
 

@@ -3,6 +3,7 @@
 #include "common/ParameterTable.hpp"
 #include "experiment/CellComparison.hpp"
 #include "experiment/MainEffects.hpp"
+#include "experiment/ResumedRuns.hpp"
 #include "experiment/RunList.hpp"
 #include "experiment/SeedProgress.hpp"
 #include "experiment/SeedReportReader.hpp"
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -50,9 +52,11 @@ class Collector : public WorkerPool::Listener
 {
 public:
     Collector(const ExperimentPlan& options, const RunList& runs, const std::string& images, std::ostream& out,
-              std::ostream& err, SeedProgress& progress, std::ostream* summary, SpreadPlot* plot, SweepPlot* sweep)
+              std::ostream& err, SeedProgress& progress, std::ostream* summary, SpreadPlot* plot, SweepPlot* sweep,
+              const ResumedRuns& resumed)
         : compared(options.grid.recorded(), options.grid.columns()), options(options), runs(runs), images(images),
-          out(out), err(err), bar(progress), summary(summary), plot(plot), sweep(sweep)
+          out(out), err(err), bar(progress), summary(summary), plot(plot), sweep(sweep), resumed(resumed),
+          nextResumed(resumed.finished().begin())
     {
     }
 
@@ -82,6 +86,7 @@ public:
         if (problem.empty() && reader.images() != images)
             problem = "it ran with images " + reader.images() + ", the experiment with " + images +
                       " (an image was replaced while it ran)";
+        const std::uint64_t position = resumed.positionOf(result.position);
         SeedSummary row;
         if (result.succeeded() && problem.empty())
             row = *stream.figures;
@@ -99,40 +104,17 @@ public:
         row.images = images;
         if (options.grid.recorded())
         {
-            row.cell = runs.cellAt(result.position);
+            row.cell = runs.cellAt(position);
             row.parameterValues = options.grid.values(*row.cell);
         }
         bar.clear();
+        takeResumedBefore(position);
         // The worker's own lines already name the program.
         err << result.errors;
         if (result.succeeded() && !problem.empty())
             err << programName << ": seed " << result.seed << ": " << problem << '\n';
         err << std::flush;
-        if (!options.quiet)
-            out << row.line() << std::endl;
-        if (!options.comparePath.empty() || !options.effectsPath.empty())
-            compared.add(row);
-        if (summary)
-        {
-            *summary << row.csvRow() << '\n' << std::flush;
-            if (!*summary && failure.empty())
-                failure = "writing the summary to '" + options.summaryPath + "' failed at seed " +
-                          std::to_string(result.seed);
-        }
-        if (plot)
-        {
-            if (row.ok())
-                plot->add(stream.chartRun);
-            else
-                plot->leaveOut();
-        }
-        if (sweep)
-        {
-            if (row.ok())
-                sweep->add(*row.cell, stream.chartRun);
-            else
-                sweep->leaveOut(*row.cell);
-        }
+        take(row, stream.chartRun);
         if (row.ok() && stream.csv)
         {
             if (const std::string written = stream.csv->finish(false); !written.empty() && failure.empty())
@@ -143,6 +125,21 @@ public:
         streams.erase(result.position);
         if (!out && failure.empty())
             failure = "writing the report to standard output failed at seed " + std::to_string(result.seed);
+    }
+
+    // Hands on, in list order, the runs a stopped experiment finished that
+    // come before `position` in the list.
+    void takeResumedBefore(std::uint64_t position)
+    {
+        for (; nextResumed != resumed.finished().end() && nextResumed->first < position; ++nextResumed)
+        {
+            const ResumedRuns::Finished& run = nextResumed->second;
+            take(run.row, run.chartRun);
+            if (!run.csv.empty())
+                keptCsvs.push_back(run.csv);
+            if (!out && failure.empty())
+                failure = "writing the report to standard output failed at seed " + std::to_string(run.row.seed);
+        }
     }
 
     void progress(const WorkerPool::Progress& now) override
@@ -161,15 +158,49 @@ public:
     SummaryTable compared;
     // The finished seeds' CSV files, written and waiting to be put in place.
     std::vector<std::unique_ptr<OutputFile>> csvFiles;
+    // The CSVs a stopped experiment kept of the runs it finished, to take
+    // their complete names with the others'.
+    std::vector<std::string> keptCsvs;
 
 private:
+    // One run's row into the report, the comparison, the summary and the chart.
+    void take(const SeedSummary& row, const SpreadPlot::Run& chartRun)
+    {
+        if (!options.quiet)
+            out << row.line() << std::endl;
+        if (!options.comparePath.empty() || !options.effectsPath.empty())
+            compared.add(row);
+        if (summary)
+        {
+            *summary << row.csvRow() << '\n' << std::flush;
+            if (!*summary && failure.empty())
+                failure = "writing the summary to '" + options.summaryPath + "' failed at seed " +
+                          std::to_string(row.seed);
+        }
+        if (plot)
+        {
+            if (row.ok())
+                plot->add(chartRun);
+            else
+                plot->leaveOut();
+        }
+        if (sweep)
+        {
+            if (row.ok())
+                sweep->add(*row.cell, chartRun);
+            else
+                sweep->leaveOut(*row.cell);
+        }
+    }
+
     SeedStream& streamOf(std::uint64_t position)
     {
         std::unique_ptr<SeedStream>& stream = streams[position];
         if (stream)
             return *stream;
         stream = std::make_unique<SeedStream>(options.ticks, options.every);
-        const std::uint32_t seed = runs.seedAt(position);
+        const std::uint64_t listed = resumed.positionOf(position);
+        const std::uint32_t seed = runs.seedAt(listed);
         SeedStream& made = *stream;
         made.reader.onRow([this, seed, &made](const ColonySnapshot& row) {
             if (!made.figures)
@@ -183,7 +214,7 @@ private:
         if (!options.csvDir.empty())
         {
             const std::string path =
-                ExperimentRunner::csvPath(options.csvDir, options.grid.varied(), runs.cellAt(position), seed);
+                ExperimentRunner::csvPath(options.csvDir, options.grid.varied(), runs.cellAt(listed), seed);
             // A sweep's cells have folders of their own, made as their first run starts.
             std::error_code ignored;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
@@ -209,7 +240,9 @@ private:
     std::ostream* summary;
     SpreadPlot* plot;
     SweepPlot* sweep;
-    std::map<std::uint64_t, std::unique_ptr<SeedStream>> streams; // by position in the seed list
+    const ResumedRuns& resumed;
+    std::map<std::uint64_t, ResumedRuns::Finished>::const_iterator nextResumed;
+    std::map<std::uint64_t, std::unique_ptr<SeedStream>> streams; // by the pool's position
 };
 } // namespace
 
@@ -251,8 +284,11 @@ std::map<std::string, double> ExperimentRunner::defaults()
 }
 
 int ExperimentRunner::run(const ExperimentPlan& options, const std::string& images, OutputFile* summaryFile,
-                          OutputFile* plotFile, OutputFile* compareFile, OutputFile* effectsFile)
+                          OutputFile* plotFile, OutputFile* compareFile, OutputFile* effectsFile,
+                          const ResumedRuns* resumedRuns)
 {
+    const ResumedRuns none;
+    const ResumedRuns& resumed = resumedRuns ? *resumedRuns : none;
     unsigned jobs = options.jobs;
     if (const unsigned allowed = jobsDescriptorsAllow(); jobs > allowed)
     {
@@ -278,9 +314,10 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
     else if (plotFile)
         plot.emplace();
 
-    SeedProgress progress(err, errIsTerminal, runs.size());
+    const std::uint64_t toMake = runs.size() - resumed.size();
+    SeedProgress progress(err, errIsTerminal, toMake);
     Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr,
-                        sweep ? &*sweep : nullptr);
+                        sweep ? &*sweep : nullptr, resumed);
     if (summary)
         *summary << (options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns())
                                              : std::string(SeedSummary::csvHeader()))
@@ -290,13 +327,19 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
     const ParameterGrid& grid = options.grid;
     WorkerPool pool(
         workerProgram,
-        [ticks, every, &grid, &runs](std::uint64_t position, std::uint32_t seed) {
-            return SeedWorker::arguments(seed, ticks, every, grid.assignments(runs.cellAt(position)));
+        [ticks, every, &grid, &runs, &resumed](std::uint64_t position, std::uint32_t seed) {
+            return SeedWorker::arguments(seed, ticks, every,
+                                         grid.assignments(runs.cellAt(resumed.positionOf(position))));
         },
         jobs);
+    // The finished runs before the first to make are reported at once.
+    collector.takeResumedBefore(toMake > 0 ? resumed.positionOf(0) : runs.size());
     pool.run(
-        runs.size(), [&runs](std::uint64_t position) { return runs.seedAt(position); }, collector);
+        toMake, [&runs, &resumed](std::uint64_t position) { return runs.seedAt(resumed.positionOf(position)); },
+        collector);
     progress.clear();
+    // Stopped or not, the runs finished before stay in the summary.
+    collector.takeResumedBefore(runs.size());
 
     if (!collector.failure.empty())
     {
@@ -332,7 +375,15 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
     for (OutputFile* file : {plotFile, compareFile, effectsFile, summaryFile})
         if (file)
             files.push_back(file);
-    for (bool committing : {false, true})
+    for (const bool committing : {false, true})
+    {
+        // The CSVs kept of runs finished before take their names with the new ones.
+        if (committing && !partial)
+            if (const std::string problem = ResumedRuns::putInPlace(collector.keptCsvs); !problem.empty())
+            {
+                err << programName << ": " << problem << std::endl;
+                return 1;
+            }
         for (OutputFile* file : files)
             if (const std::string problem = committing ? file->commit(partial) : file->finish(partial);
                 !problem.empty())
@@ -340,6 +391,12 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
                 err << programName << ": " << problem << std::endl;
                 return 1;
             }
+    }
+    // What a stopped run kept is replaced by the complete files now.
+    if (resumedRuns && !partial)
+        for (OutputFile* file : {plotFile, compareFile, effectsFile, summaryFile})
+            if (file && file->keptPath(true) != file->keptPath(false))
+                std::remove(file->keptPath(true).c_str());
     if (partial)
     {
         std::vector<std::string> kept;
@@ -352,7 +409,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             kept.push_back("the comparison so far in '" + compareFile->keptPath(true) + "'");
         if (effectsFile)
             kept.push_back("the main effects so far in '" + effectsFile->keptPath(true) + "'");
-        if (!collector.csvFiles.empty())
+        if (!collector.csvFiles.empty() || !collector.keptCsvs.empty())
             kept.push_back("the finished seeds' CSVs in '" + options.csvDir + "' as seed-S.csv.partial");
         err << programName << ": stopped by " << StopSignals::name(signal);
         for (std::size_t i = 0; i < kept.size(); ++i)

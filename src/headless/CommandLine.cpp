@@ -114,7 +114,7 @@ std::string subcommandForm(const std::string& name)
         return "--seeds LIST [--compare C.csv] [--effects F.csv] [--plot G.svg --csv-dir D] [--baseline CELL] "
                "OUT.csv PART.csv...";
     if (name == "run")
-        return "EXPERIMENT.toml";
+        return "[--resume] EXPERIMENT.toml";
     return "SUMMARY.csv [--baseline CELL] [--effects F.csv]";
 }
 
@@ -146,7 +146,7 @@ public:
                "[--set NAME=VALUE]... [--quiet]\n"
                "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
                "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--effects F.csv] [--set NAME=VALUE]... "
-               "[--vary NAME=VALUES]... [--baseline CELL] [--quiet]\n"
+               "[--vary NAME=VALUES]... [--baseline CELL] [--resume] [--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
                "   or: tessary-headless compare " + subcommandForm("compare") + "\n\n" +
@@ -242,6 +242,10 @@ CommandLine::CommandLine()
         ->check(fileName(false))
         ->needs(seeds);
     app.add_flag("--quiet", f.quiet, "no report on standard output");
+    app.add_flag("--resume", f.resume,
+                 "with --seeds and --summary F.csv: go on from F.csv.partial, which a stopped run of the same "
+                 "experiment kept, making only the runs it did not finish; without it, run from the start")
+        ->needs(seeds);
     app.add_option("--vary", f.variations,
                    "with --seeds: run every seed with each value of a parameter, NAME=V1,V2,... or "
                    "NAME=FIRST:STEP:LAST (repeatable: every combination is a cell, the first --vary changing "
@@ -308,6 +312,8 @@ CommandLine::CommandLine()
     runFile = app.add_subcommand("run", "run the experiment a TOML file describes: seeds, ticks, every, jobs, "
                                         "set, vary and outputs, as the options above would");
     runFile->add_option("file", f.experimentFile, "the experiment file")->type_name("EXPERIMENT.toml")->required();
+    runFile->add_flag("--resume", f.resume,
+                      "go on from the summary's .partial a stopped run of the file kept, as --resume does");
 
     compare = app.add_subcommand("compare", "write to standard output each cell's outcomes in a summary "
                                             "(mean, standard deviation, 95 % interval) and their differences "

@@ -64,6 +64,7 @@ Problem ExperimentFileCommand::read(ExperimentCommand& experiment) const
     ExperimentFile::KeyLines lines;
     if (std::string problem = ExperimentFile::read(path, check, fields, &lines); !problem.empty())
         return Problem::because("run: " + problem);
+    fields.resume = resume;
     // Each value as the option library checks it, then the checks that need
     // more than one, as for the same options typed; said at the file's key.
     OptionRefusal refusal = CommandLine::checkExperimentValues(fields);

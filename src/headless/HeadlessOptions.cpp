@@ -120,6 +120,11 @@ OptionRefusal experimentOnly(const Fields& f, ExperimentCommand& experiment)
     plan.jobs = f.jobs.empty() ? HeadlessOptions::usableCpus() : *CommandLine::count(f.jobs);
     plan.summaryPath = f.summary;
     plan.csvDir = f.csvDir;
+    plan.resume = f.resume;
+    // What a stopped run finished is read back from its summary alone.
+    if (plan.resume && plan.summaryPath.empty())
+        return {"", "--resume goes on from the summary a stopped run kept: this experiment writes none",
+                {{"--summary", ""}}};
     return {};
 }
 } // namespace
@@ -181,9 +186,10 @@ Problem HeadlessOptions::parseCommand(const std::vector<std::string>& args, Head
     if (line.runsFile())
     {
         // The file says everything: options beside it would go unheard.
-        if (args.size() != 2 || args.front() != "run")
+        const bool resumed = given(args, "--resume");
+        if (args.size() != (resumed ? 3u : 2u) || args.front() != "run")
             return Problem::because("run takes the experiment file alone");
-        command = ExperimentFileCommand{f.experimentFile};
+        command = ExperimentFileCommand{f.experimentFile, resumed};
         return {};
     }
     if (line.compares())

@@ -18,6 +18,7 @@ struct OptionFields
     std::vector<std::string> mergeFiles;
     bool quiet = false;
     bool allowMissingImages = false;
+    bool resume = false;
     std::vector<std::string> assignments;
     std::vector<std::string> variations;
     std::string compare;
