@@ -38,8 +38,9 @@ struct Design
 
     Method method = Method::lhs;
     std::uint64_t size = 0;   // N points, N base rows, or R trajectories
-    unsigned levels = 4;      // Morris grid levels P
+    unsigned levels = 4;      // Morris grid levels P; 0 when read from a file, which does not say
     std::uint64_t seed = 0;   // the design's own draws, never the model's
+    bool seedKnown = true;    // false for a design read from a file, which does not say it
     // Ranges are known when the design was generated here; a design read
     // from a file knows the factors' names only (low == high == 0).
     std::vector<Factor> factors;

@@ -106,6 +106,7 @@ public:
         {
             row.cell = runs.cellAt(position);
             row.parameterValues = options.grid.values(*row.cell);
+            row.designSeed = options.grid.designSeed();
         }
         bar.clear();
         takeResumedBefore(position);
@@ -319,7 +320,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
     Collector collector(options, runs, images, out, err, progress, summary, plot ? &*plot : nullptr,
                         sweep ? &*sweep : nullptr, resumed);
     if (summary)
-        *summary << (options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns())
+        *summary << (options.grid.recorded() ? SeedSummary::csvHeader(options.grid.columns(), options.grid.designed())
                                              : std::string(SeedSummary::csvHeader()))
                  << '\n'
                  << std::flush;

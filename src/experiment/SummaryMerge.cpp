@@ -182,8 +182,10 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
             header = text.substr(0, text.find('\n'));
             first.hasCells = table.hasCells;
             first.parameters = table.parameters;
+            first.hasDesignSeed = table.hasDesignSeed;
         }
-        else if (table.hasCells != first.hasCells || table.parameters != first.parameters)
+        else if (table.hasCells != first.hasCells || table.parameters != first.parameters ||
+                 table.hasDesignSeed != first.hasDesignSeed)
             return name + "'s columns differ from " + parts[0].name +
                    "'s: they are not parts of the same parameter grid";
         rows.reserve(rows.size() + table.rows.size());
@@ -205,6 +207,11 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
                 return name + " has seed " + std::to_string(row.seed) + " run for " + std::to_string(row.ticks) +
                        " ticks every " + std::to_string(row.every) + ", " + parts[runPart].name + " for " +
                        std::to_string(run->ticks) + " ticks every " + std::to_string(run->every);
+            // Slices of one design share its seed; a design file's is empty.
+            else if (row.designSeed != run->designSeed)
+                return name + " has seed " + std::to_string(row.seed) + " run in the design of seed '" +
+                       row.designSeed + "', " + parts[runPart].name + " in that of '" + run->designSeed +
+                       "': they are not parts of the same design";
             // Ticks depend on the images' sizes: such rows are not one experiment.
             else if (row.images != run->images)
                 return name + " has seed " + std::to_string(row.seed) + " run with images " + row.images + ", " +

@@ -72,9 +72,10 @@ OptionRefusal refusal(const std::string& option, std::string reason)
 // The options that take a value. The library takes "-1" or "-" after an
 // option for another option, so a value is joined to its option ("--seed=-1")
 // unless it starts with "--": that is a forgotten value, not a file called "--quiet".
-const std::array<const char*, 14> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
+const std::array<const char*, 19> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
                                                   "--plot",  "--summary", "--csv-dir", "--shard", "--jobs",
-                                                  "--set",   "--vary",    "--compare", "--effects"};
+                                                  "--set",   "--vary",    "--compare", "--effects",
+                                                  "--range", "--design", "--design-seed", "--design-file", "--out"};
 
 std::vector<std::string> joinValues(const std::vector<std::string>& args)
 {
@@ -115,6 +116,8 @@ std::string subcommandForm(const std::string& name)
                "OUT.csv PART.csv...";
     if (name == "run")
         return "[--resume] EXPERIMENT.toml";
+    if (name == "design")
+        return "--design lhs:N|sobol:N|morris:R[:P] --range NAME=LO:HI... [--design-seed S] --out D.csv";
     return "SUMMARY.csv [--baseline CELL] [--effects F.csv]";
 }
 
@@ -149,7 +152,8 @@ public:
                "[--vary NAME=VALUES]... [--baseline CELL] [--resume] [--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
-               "   or: tessary-headless compare " + subcommandForm("compare") + "\n\n" +
+               "   or: tessary-headless compare " + subcommandForm("compare") + "\n" +
+               "   or: tessary-headless design " + subcommandForm("design") + "\n\n" +
                app->get_description() + "\n";
     }
 };
@@ -272,6 +276,32 @@ CommandLine::CommandLine()
                    "cell with every parameter at its default, else cell 0)")
         ->type_name("CELL")
         ->check(count0);
+    CLI::Option* designOption =
+        app.add_option("--design", f.design,
+                       "with --seeds, instead of --vary: run the points of a sensitivity design over the --range "
+                       "factors as the cells: lhs:N (a Latin hypercube of N points), sobol:N (Saltelli's N (k + 2) "
+                       "points for Sobol indices) or morris:R[:P] (R Morris trajectories on P levels, default 4)")
+            ->type_name("METHOD:N")
+            ->needs(seeds);
+    app.add_option("--range", f.ranges,
+                   "with --design: a factor of the design and its range, NAME=LO:HI, LO below HI (repeatable; the "
+                   "factors in the order given)")
+        ->type_name("NAME=LO:HI")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->needs(designOption);
+    app.add_option("--design-seed", f.designSeed,
+                   "with --design: the seed of the design's own draws, 0 to 2^64 - 1 (default 0); the runs' seeds "
+                   "are --seeds")
+        ->type_name("S")
+        ->needs(designOption);
+    app.add_option("--design-file", f.designFile,
+                   "with --seeds, instead of --vary or --design: run the points of a design file (as `design` "
+                   "writes it) as the cells")
+        ->type_name("D.csv")
+        ->check(fileName(false))
+        ->needs(seeds)
+        ->excludes(designOption);
     app.add_option("--set", f.assignments,
                    "set a parameter of the colony, NAME=VALUE, for example hunger.interval=120 (repeatable; "
                    "--list-parameters lists them)")
@@ -331,6 +361,25 @@ CommandLine::CommandLine()
                         "standard output)")
         ->type_name("F.csv")
         ->check(fileName(false));
+
+    designCommand = app.add_subcommand("design", "write a sensitivity design's points to a file without running "
+                                                 "them, for --design-file");
+    CLI::Option* method =
+        designCommand->add_option("--design", f.design, "lhs:N, sobol:N or morris:R[:P], as for an experiment")
+            ->type_name("METHOD:N")
+            ->required();
+    designCommand->add_option("--range", f.ranges, "a factor and its range, NAME=LO:HI (repeatable)")
+        ->type_name("NAME=LO:HI")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->required()
+        ->needs(method);
+    designCommand->add_option("--design-seed", f.designSeed, "the seed of the design's draws (default 0)")
+        ->type_name("S");
+    designCommand->add_option("--out", f.designOut, "the design file to write")
+        ->type_name("D.csv")
+        ->check(fileName(false))
+        ->required();
 
     app.footer("Images are read from res/ under the working directory or, when there is none,\n"
                "from the installed data folder, ../share/tessary/res beside the program's folder.\n"

@@ -231,6 +231,106 @@ void readVary(const toml::table& table, const ExperimentFile::Checker& checkPara
     }
 }
 
+// [range]: NAME = [LO, HI] or "LO:HI", as --range NAME=LO:HI, in the file's order.
+void readRange(const toml::table& table, const ExperimentFile::Checker& checkParameter, OptionFields& fields,
+               ExperimentFile::KeyLines& lines, std::vector<Problem>& problems)
+{
+    for (const Leaf& leaf : parameters(table, "range", problems))
+    {
+        const std::string key = "range." + leaf.name;
+        lines[key] = leaf.key->source().begin.line;
+        std::string ends;
+        if (const auto* text = leaf.node->as_string())
+        {
+            ends = text->get();
+            if (std::count(ends.begin(), ends.end(), ':') != 1 || ends.find(',') != std::string::npos)
+            {
+                addProblem(problems, leaf.node->source(), key, "needs [LO, HI] or \"LO:HI\", got \"" + ends + "\"");
+                continue;
+            }
+        }
+        else if (const auto* pair = leaf.node->as_array(); pair && pair->size() == 2)
+        {
+            for (const toml::node& element : *pair)
+            {
+                std::string problem;
+                const std::string value = numberArgument(element, problem);
+                if (!problem.empty())
+                    addProblem(problems, element.source(), key, problem);
+                else
+                    check(checkParameter, leaf, value, element.source(), key, problems);
+                ends += (ends.empty() ? "" : ":") + value;
+            }
+        }
+        else
+        {
+            addProblem(problems, leaf.node->source(), key,
+                       std::string("needs [LO, HI] or \"LO:HI\", got ") +
+                           (leaf.node->as_array() ? "an array of " + std::to_string(leaf.node->as_array()->size())
+                                                  : std::string(TomlKind::of(*leaf.node))));
+            continue;
+        }
+        fields.ranges.push_back(leaf.name + "=" + ends);
+    }
+}
+
+// [design]: method, size, levels (Morris') and seed, as --design METHOD:SIZE[:LEVELS] and --design-seed.
+void readDesign(const toml::table& table, OptionFields& fields, ExperimentFile::KeyLines& lines,
+                std::vector<Problem>& problems)
+{
+    const char* const known = "method, size, levels, seed";
+    std::string method, size, levels;
+    for (auto&& [key, node] : table)
+    {
+        const std::string name = "design." + std::string(key.str());
+        lines[name] = key.source().begin.line;
+        const auto whole = [&](std::string& into) {
+            if (const auto* integer = node.as_integer(); integer && integer->get() >= 0)
+                into = std::to_string(integer->get());
+            else
+                addProblem(problems, node.source(), name,
+                           "needs a whole number from 0, got " +
+                               (integer ? std::to_string(integer->get()) : std::string(TomlKind::of(node))));
+        };
+        if (key.str() == "method")
+        {
+            if (const auto* text = node.as_string(); text && (text->get() == "lhs" || text->get() == "sobol" ||
+                                                              text->get() == "morris"))
+                method = text->get();
+            else
+                addProblem(problems, node.source(), name, "needs \"lhs\", \"sobol\" or \"morris\"");
+        }
+        else if (key.str() == "size")
+            whole(size);
+        else if (key.str() == "levels")
+            whole(levels);
+        else if (key.str() == "seed")
+        {
+            // Beyond 2^63 - 1 a TOML integer cannot hold it: a string of digits can.
+            if (const auto* text = node.as_string())
+            {
+                if (std::string problem = textProblem(text->get()); !problem.empty())
+                    addProblem(problems, node.source(), name, problem);
+                else
+                    fields.designSeed = text->get();
+            }
+            else
+                whole(fields.designSeed);
+        }
+        else
+            addProblem(problems, key.source(), name, std::string("unknown key (known: ") + known + ")");
+    }
+    const toml::source_region& at = table.source();
+    if (method.empty() && !table.contains("method"))
+        addProblem(problems, at, "design", "needs its method (\"lhs\", \"sobol\" or \"morris\")");
+    else if (size.empty() && !table.contains("size"))
+        addProblem(problems, at, "design", "needs its size (N points, N base rows or R trajectories)");
+    else if (!levels.empty() && method != "morris")
+        addProblem(problems, table.get("levels")->source(), "design.levels", "a Morris design's alone");
+    if (!method.empty() && !size.empty())
+        fields.design = method + ":" + size + (levels.empty() ? "" : ":" + levels);
+}
+
 // How each key of the file becomes its option's field. Listed in the order
 // unknown keys are told of.
 enum class Kind
@@ -241,7 +341,9 @@ enum class Kind
     flag,
     set,
     vary,
-    outputs
+    outputs,
+    range,
+    design
 };
 
 struct Key
@@ -252,7 +354,7 @@ struct Key
     bool OptionFields::*flag = nullptr;
 };
 
-constexpr std::array<Key, 10> topKeys = {{
+constexpr std::array<Key, 13> topKeys = {{
     {"seeds", Kind::seeds, &OptionFields::seeds},
     {"ticks", Kind::count, &OptionFields::ticks},
     {"every", Kind::count, &OptionFields::every},
@@ -263,6 +365,9 @@ constexpr std::array<Key, 10> topKeys = {{
     {"set", Kind::set},
     {"vary", Kind::vary},
     {"outputs", Kind::outputs},
+    {"range", Kind::range},
+    {"design", Kind::design},
+    {"design_file", Kind::text, &OptionFields::designFile},
 }};
 
 constexpr std::array<Key, 6> outputKeys = {{
@@ -329,6 +434,8 @@ void readOption(const Key& k, const toml::node& node, const std::string& key, Op
     case Kind::set:
     case Kind::vary:
     case Kind::outputs:
+    case Kind::range:
+    case Kind::design:
         return;
     }
     if (!problem.empty())
@@ -348,13 +455,18 @@ void readDocument(const toml::table& document, const ExperimentFile::Checker& ch
         if (node == nullptr)
             continue;
         const toml::table* table = node->as_table();
-        const bool wantsTable = k.kind == Kind::set || k.kind == Kind::vary || k.kind == Kind::outputs;
+        const bool wantsTable = k.kind == Kind::set || k.kind == Kind::vary || k.kind == Kind::outputs ||
+                                k.kind == Kind::range || k.kind == Kind::design;
         if (wantsTable && table == nullptr)
             addProblem(problems, node->source(), k.name, std::string("needs a table, got ") + TomlKind::of(*node));
         else if (k.kind == Kind::set)
             readSet(*table, checkParameter, fields, lines, problems);
         else if (k.kind == Kind::vary)
             readVary(*table, checkParameter, fields, lines, problems);
+        else if (k.kind == Kind::range)
+            readRange(*table, checkParameter, fields, lines, problems);
+        else if (k.kind == Kind::design)
+            readDesign(*table, fields, lines, problems);
         else if (k.kind == Kind::outputs)
         {
             refuseUnknownKeys(*table, outputKeys, "outputs.", lines, problems);

@@ -14,7 +14,7 @@ namespace orvik
 namespace
 {
 // The file's key for each option an experiment's refusal can be about.
-constexpr std::array<std::pair<const char*, const char*>, 13> keys = {{
+constexpr std::array<std::pair<const char*, const char*>, 17> keys = {{
     {"--seeds", "seeds"},
     {"--ticks", "ticks"},
     {"--every", "every"},
@@ -28,6 +28,10 @@ constexpr std::array<std::pair<const char*, const char*>, 13> keys = {{
     {"--compare", "outputs.compare"},
     {"--effects", "outputs.effects"},
     {"--baseline", "outputs.baseline"},
+    {"--range", "range"},
+    {"--design", "design"},
+    {"--design-seed", "design.seed"},
+    {"--design-file", "design_file"},
 }};
 
 std::string keyOf(const OptionRefusal::Value& value)

@@ -28,6 +28,11 @@ struct OptionFields
     std::string experimentFile;
     std::string comparedSummary, baseline;
     std::string effects, mergeEffects, compareEffects; // a sweep's, merge's and compare's --effects
+    // A design's factors (NAME=LO:HI), method, seed, or a design file; the
+    // `design` command's file to write.
+    std::vector<std::string> ranges;
+    std::string design, designSeed, designFile;
+    std::string designOut;
 };
 } // namespace orvik
 

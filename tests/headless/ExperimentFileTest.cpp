@@ -259,7 +259,7 @@ TEST_F(ExperimentFiles, BadFilesAreRefusedWithTheLineAndKey)
         // keys that do not exist, at each level
         {"seed = 1\n",
          ":1: seed: unknown key (known: seeds, ticks, every, jobs, shard, quiet, allow_missing_images, set, vary, "
-         "outputs)"},
+         "outputs, range, design, design_file)"},
         {"seeds = 1\n[outputs]\nsummary = \"a.csv\"\nsummry = \"b.csv\"\n",
          ":4: outputs.summry: unknown key (known: summary, csv_dir, plot, compare, effects, baseline)"},
         {"seeds = 1\n[outputs.plot]\nfile = \"a.svg\"\n", ":2: outputs.plot: needs a string, got a table"},
@@ -307,7 +307,7 @@ TEST_F(ExperimentFiles, BadFilesAreRefusedWithTheLineAndKey)
         // a reason stays on one line whatever a key holds
         {"seeds = 1\n\"a\\nb\" = 1\n",
          ":2: a\\x0ab: unknown key (known: seeds, ticks, every, jobs, shard, quiet, allow_missing_images, set, vary, "
-         "outputs)"},
+         "outputs, range, design, design_file)"},
     };
     for (const Case& c : cases)
     {
