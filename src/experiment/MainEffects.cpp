@@ -217,6 +217,8 @@ Problem MainEffects::write(const SummaryTable& table, std::optional<std::uint64_
         return Problem::because("the summary has no rows");
     if (varied(table).empty())
         return Problem::because(nothingVaried);
+    if (table.hasDesignSeed)
+        return Problem::because(designStudy);
     std::map<std::uint64_t, std::vector<std::string>> cells;
     for (const Row& row : table.rows)
         cells.emplace(row.cell, row.values);

@@ -36,6 +36,10 @@ class MainEffects
 public:
     // Why a summary has no main effects.
     static constexpr const char* nothingVaried = "the summary varies no parameter";
+    // A design's values are not levels many cells share: its factors are
+    // measured by their sensitivity indices instead.
+    static constexpr const char* designStudy =
+        "the summary is a design's, whose factors the sensitivity command measures";
 
     // The parameters of `summary` that take two or more values, in its column order.
     static std::vector<std::string> varied(const SummaryTable& summary);

@@ -149,7 +149,8 @@ public:
                "[--set NAME=VALUE]... [--quiet]\n"
                "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
                "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--effects F.csv] [--set NAME=VALUE]... "
-               "[--vary NAME=VALUES]... [--baseline CELL] [--resume] [--quiet]\n"
+               "[--vary NAME=VALUES]... [--range NAME=LO:HI... --design METHOD:N [--design-seed S] | "
+               "--design-file D.csv] [--baseline CELL] [--resume] [--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
                "   or: tessary-headless compare " + subcommandForm("compare") + "\n" +

@@ -185,6 +185,12 @@ OptionRefusal experimentOnly(const Fields& f, ExperimentCommand& experiment)
     // A parameter's effect needs two of its values; one cell has none.
     if (!plan.effectsPath.empty() && plan.grid.cells() < 2)
         return {"", "--effects F.csv needs a parameter varied over two or more values (--vary)", {{"--effects", ""}}};
+    // A design's values are not levels shared by many cells, so there is no
+    // mean over the others to take; its factors' effects are its indices.
+    if (!plan.effectsPath.empty() && plan.grid.designed())
+        return {"", "--effects F.csv is for a grid of --vary values: a design's factors are measured by the "
+                    "sensitivity command",
+                {{"--effects", ""}}};
     plan.jobs = f.jobs.empty() ? HeadlessOptions::usableCpus() : *CommandLine::count(f.jobs);
     plan.summaryPath = f.summary;
     plan.csvDir = f.csvDir;

@@ -72,6 +72,8 @@ int MergeCommand::run(const CommandContext& context) const
                                   false);
     if (!effectsPath.empty() && MainEffects::varied(merged.table).empty())
         return context.usageError("merge: --effects: the merged summary varies no parameter", false);
+    if (!effectsPath.empty() && merged.table.hasDesignSeed)
+        return context.usageError(std::string("merge: --effects: ") + MainEffects::designStudy, false);
     OutputFile file, comparison, chart, effects;
     Problem problem;
     if (!toStandardOutput())

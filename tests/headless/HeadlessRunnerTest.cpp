@@ -244,6 +244,10 @@ TEST_F(HeadlessRunnerFiles, EffectsRefusalsWriteNothing)
     const fs::path study = dir / "study.csv", plain = dir / "plain.csv";
     std::ofstream(study) << "cell,hunger.interval," << header << "\n0,100," << row0 << "\n1,200," << row0 << "\n";
     std::ofstream(plain) << header << "\n" << row0 << "\n";
+    const fs::path designed = dir / "designed.csv";
+    std::ofstream(designed) << "cell,design_seed,hunger.interval," << header << "\n0,0,100," << row0 << "\n1,0,200,"
+                            << row0 << "\n";
+    const std::string designStudy = "the summary is a design's, whose factors the sensitivity command measures";
     const fs::path experiment = dir / "experiment.toml";
     std::ofstream(dir / "unvaried.toml") << "seeds = 1\n[outputs]\neffects = \"" << effects << "\"\n";
     std::ofstream(experiment) << "seeds = 1\n[vary]\nhunger.interval = [100, 200]\n[outputs]\neffects = \""
@@ -288,6 +292,13 @@ TEST_F(HeadlessRunnerFiles, EffectsRefusalsWriteNothing)
          "compare: --effects '" + study.string() + "' is also the summary '" + study.string() + "'"},
         {{"compare", plain.string(), "--effects", effects},
          "compare: --effects: " + plain.string() + ": the summary varies no parameter"},
+        {{"--seeds", "0..1", "--range", "hunger.interval=100:200", "--design", "lhs:2", "--effects", effects},
+         "--effects F.csv is for a grid of --vary values: a design's factors are measured by the sensitivity "
+         "command (see --help)"},
+        {{"merge", "--seeds", "0", "--effects", effects, other, designed.string()},
+         "merge: --effects: " + designStudy},
+        {{"compare", designed.string(), "--effects", effects},
+         "compare: --effects: " + designed.string() + ": " + designStudy},
         {{"compare", study.string(), "--effects", missing},
          "compare: cannot write main effects file '" + missing + "': No such file or directory"},
         {{"compare", study.string(), "--effects", effects, "--effects", other},
