@@ -18,6 +18,7 @@ using Fault = SummaryTable::Fault;
 using Row = SummaryTable::Row;
 constexpr std::size_t plainColumns = 18;
 constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9;
+constexpr std::size_t pilesColumn = 4, initialFoodColumn = 5, initialAntsColumn = 6;
 constexpr std::size_t longestValue = 32;
 
 Fault fault(Fault::Kind kind, std::size_t line, std::string text)
@@ -124,6 +125,9 @@ std::string readRun(const std::string_view* fields, Row& row)
     row.images = std::string(images);
     row.ticks = *counts[ticksColumn];
     row.every = *counts[everyColumn];
+    row.piles = counts[pilesColumn];
+    row.initialFood = counts[initialFoodColumn];
+    row.initialAnts = counts[initialAntsColumn];
     for (std::size_t k = 0; k < SummaryTable::outcomes.size(); ++k)
     {
         row.figures[k] = counts[SummaryTable::outcomes[k].column];
@@ -223,6 +227,9 @@ void SummaryTable::add(const SeedSummary& summary)
     row.ticks = summary.ticks;
     row.every = summary.every;
     row.images = summary.images;
+    row.piles = summary.piles;
+    row.initialFood = summary.initialFood;
+    row.initialAnts = summary.initialAnts;
     row.figures = {summary.peakLive,   summary.born,        summary.meals,      summary.finalLive,
                    summary.finalStore, summary.foodGoneTick, summary.extinctTick};
     rows.push_back(std::move(row));
