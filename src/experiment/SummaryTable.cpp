@@ -62,6 +62,8 @@ std::string readHeader(std::string_view line, SummaryTable& table)
     if (names == plain)
         return {};
     const std::string notSummary = "not an experiment summary: ";
+    if (!line.empty() && line.back() == '\r')
+        return notSummary + "its lines end in CR LF, a summary's in LF alone";
     if (names.size() <= plain.size() + 1 || names.front() != "cell" ||
         !std::equal(plain.begin(), plain.end(), names.end() - static_cast<std::ptrdiff_t>(plain.size())))
         return notSummary + "its first line is not a summary's header";

@@ -510,7 +510,7 @@ TEST(CellComparison, BadSummariesAreRefusedWithOneLine)
         {"a cut row", plainHeader + "\n" + ok, "line 2 ends without a newline: is the summary cut short?"},
         {"a blank line", lines(plainHeader, {ok, ""}), "line 3: not a summary row: 1 field where the header has 18"},
         {"Windows line ends", lines(plainHeader + "\r", {ok + "\r"}),
-         "not an experiment summary: its first line is not a summary's header"},
+         "not an experiment summary: its lines end in CR LF, a summary's in LF alone"},
     };
     for (const Case& c : cases)
     {
