@@ -224,6 +224,57 @@ void writeFigure(std::ostream& out, std::optional<double> value, int decimals = 
     out << (shown.find_first_not_of("-0.") == std::string::npos && shown.front() == '-' ? shown.substr(1) : shown);
 }
 
+// Counts, and differences of two counts, summed without overflow: a
+// summary's counts are of 64 bits and a cell has at most 2^32 seeds.
+__extension__ typedef __int128 Wide;
+__extension__ typedef unsigned __int128 WideCount;
+
+std::string wholeText(WideCount value)
+{
+    std::string digits;
+    do
+    {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+// The mean of `values` as writeFigure writes `mean`, their mean in double.
+// Up to 2^53 the double is exact enough for three decimals, and its text is
+// kept; beyond, a double no longer holds every count (the mean of counts of
+// 2^64 - 1 would be written as 2^64), so the mean is taken from the values
+// themselves, rounded half to even as the double's text is.
+void writeMean(std::ostream& out, const std::vector<Wide>& values, std::optional<double> mean)
+{
+    constexpr Wide exactInDouble = Wide{1} << 53;
+    Wide sum = 0;
+    bool exact = true;
+    for (const Wide value : values)
+    {
+        sum += value;
+        exact = exact && value <= exactInDouble && -value <= exactInDouble && sum <= exactInDouble &&
+                -sum <= exactInDouble;
+    }
+    if (!mean || exact)
+        return writeFigure(out, mean);
+    const auto count = static_cast<WideCount>(values.size());
+    const auto size = static_cast<WideCount>(sum < 0 ? -sum : sum);
+    WideCount whole = size / count;
+    const WideCount thousandths = size % count * 1000;
+    WideCount fraction = thousandths / count;
+    const WideCount rest = thousandths % count * 2;
+    if (rest > count || (rest == count && fraction % 2 == 1))
+        ++fraction;
+    if (fraction == 1000)
+    {
+        ++whole;
+        fraction = 0;
+    }
+    const std::string decimals = wholeText(fraction + 1000).substr(1);
+    out << ',' << (sum < 0 && (whole != 0 || fraction != 0) ? "-" : "") << wholeText(whole) << '.' << decimals;
+}
+
 // A row but for its p-values' adjustment, which needs the whole file's.
 struct Line
 {
@@ -251,7 +302,10 @@ Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome
     if (outcome.kind != Kind::count)
         out << reachedIn(cell, outcome);
     const Estimate own = estimate(plain);
-    writeFigure(out, own.mean);
+    std::vector<Wide> counts;
+    for (const auto& [seed, value] : values)
+        counts.push_back(value);
+    writeMean(out, counts, own.mean);
     if (share)
     {
         // A share has the Wilson interval, which stays within 0 and 1; its sd would say nothing more.
@@ -273,10 +327,15 @@ Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome
         line.text = out.str();
         return line;
     }
-    const Pairs pairs = pairsOf(values, valuesOf(baselineCell, outcome));
+    const std::map<std::uint32_t, std::uint64_t> baselineValues = valuesOf(baselineCell, outcome);
+    const Pairs pairs = pairsOf(values, baselineValues);
     const Estimate difference = estimate(pairs.differences);
     out << ',' << baseline << ',' << pairs.differences.size();
-    writeFigure(out, difference.mean);
+    std::vector<Wide> differences;
+    for (const auto& [seed, value] : values)
+        if (const auto found = baselineValues.find(seed); found != baselineValues.end())
+            differences.push_back(Wide{value} - Wide{found->second});
+    writeMean(out, differences, difference.mean);
     if (share)
     {
         out << ",,";
