@@ -11,6 +11,7 @@
 #include "experiment/WorkerPool.hpp"
 #include "output/ProgramNames.hpp"
 #include "output/StopSignals.hpp"
+#include "output/TerminalText.hpp"
 #include "report/SpreadPlot.hpp"
 #include "report/SweepPlot.hpp"
 
@@ -105,7 +106,7 @@ public:
         // The worker's own lines already name the program.
         err << result.errors;
         if (result.succeeded() && !problem.empty())
-            err << programName << ": seed " << result.seed << ": " << problem << '\n';
+            err << programName << ": seed " << result.seed << ": " << TerminalText::printable(problem) << '\n';
         err << std::flush;
         if (!options.quiet)
             out << row.line() << std::endl;
@@ -299,7 +300,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
 
     if (!collector.failure.empty())
     {
-        err << programName << ": " << collector.failure << std::endl;
+        err << programName << ": " << TerminalText::printable(collector.failure) << std::endl;
         return 1;
     }
     const int signal = StopSignals::received();
@@ -312,7 +313,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
         if (const Problem problem =
                 CellComparison::write(collector.compared, options.baseline, defaults(), compareFile->stream()))
         {
-            err << programName << ": the comparison: " << problem.reason() << std::endl;
+            err << programName << ": the comparison: " << TerminalText::printable(problem.reason()) << std::endl;
             return 1;
         }
     // Every file is written before any replaces an earlier one: the seeds'
@@ -328,7 +329,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             if (const std::string problem = committing ? file->commit(partial) : file->finish(partial);
                 !problem.empty())
             {
-                err << programName << ": " << problem << std::endl;
+                err << programName << ": " << TerminalText::printable(problem) << std::endl;
                 return 1;
             }
     if (partial)
@@ -345,7 +346,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             kept.push_back("the finished seeds' CSVs in '" + options.csvDir + "' as seed-S.csv.partial");
         err << programName << ": stopped by " << StopSignals::name(signal);
         for (std::size_t i = 0; i < kept.size(); ++i)
-            err << (i == 0 ? ": " : ", ") << kept[i];
+            err << (i == 0 ? ": " : ", ") << TerminalText::printable(kept[i]);
         err << std::endl;
         return 128 + signal;
     }
