@@ -266,7 +266,9 @@ void refuseUnknownKeys(const toml::table& table, const std::array<Key, N>& known
     {
         const std::string name = prefix + std::string(key.str());
         lines[name] = key.source().begin.line;
-        if (std::none_of(known.begin(), known.end(), [&](const Key& k) { return key.str() == k.name; }))
+        // The key's text by name: clang 14 cannot capture a structured binding in a lambda.
+        const std::string_view text = key.str();
+        if (std::none_of(known.begin(), known.end(), [&text](const Key& k) { return text == k.name; }))
             addProblem(problems, key.source(), name, "unknown key (known: " + names + ")");
     }
 }
