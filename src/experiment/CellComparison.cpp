@@ -109,6 +109,7 @@ Pairs pairsOf(const std::map<std::uint32_t, std::uint64_t>& cell,
         {
             result.differences.push_back(difference(value, found->second));
             result.baseline.push_back(static_cast<double>(found->second));
+            result.wholeDifferences.push_back(Figures::Whole{value} - Figures::Whole{found->second});
         }
     }
     return result;
@@ -124,7 +125,10 @@ Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome
         std::count_if(cell.seeds.begin(), cell.seeds.end(), [](const auto& seed) { return seed.second->ok(); }));
     const std::map<std::uint32_t, std::uint64_t> values = valuesOf(cell, outcome);
     for (const auto& [seed, value] : values)
+    {
         own.values.push_back(static_cast<double>(value));
+        own.whole.push_back(value);
+    }
     if (outcome.kind != Kind::count)
         own.reached = reachedIn(cell, outcome);
     own.shares = static_cast<double>(reachedIn(cell, outcome));

@@ -13,6 +13,58 @@
 
 namespace orvik
 {
+namespace
+{
+using Whole = ComparisonFigures::Whole;
+__extension__ typedef unsigned __int128 WholeCount;
+
+std::string wholeText(WholeCount value)
+{
+    std::string digits;
+    do
+    {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+// The mean of `values` as ComparisonFigures::write writes `mean`, their mean
+// in double. Up to 2^53 the double is exact enough for three decimals, and
+// its text is kept; beyond, a double no longer holds every count (the mean
+// of counts of 2^64 - 1 would be written as 2^64), so the mean is taken from
+// the values themselves, rounded half to even as the double's text is.
+void writeMean(std::ostream& out, const std::vector<Whole>& values, std::optional<double> mean)
+{
+    constexpr Whole exactInDouble = Whole{1} << 53;
+    Whole sum = 0;
+    bool exact = true;
+    for (const Whole value : values)
+    {
+        sum += value;
+        exact = exact && value <= exactInDouble && -value <= exactInDouble && sum <= exactInDouble &&
+                -sum <= exactInDouble;
+    }
+    if (!mean || exact)
+        return ComparisonFigures::write(out, mean);
+    const auto count = static_cast<WholeCount>(values.size());
+    const auto size = static_cast<WholeCount>(sum < 0 ? -sum : sum);
+    WholeCount whole = size / count;
+    const WholeCount thousandths = size % count * 1000;
+    WholeCount fraction = thousandths / count;
+    const WholeCount rest = thousandths % count * 2;
+    if (rest > count || (rest == count && fraction % 2 == 1))
+        ++fraction;
+    if (fraction == 1000)
+    {
+        ++whole;
+        fraction = 0;
+    }
+    const std::string decimals = wholeText(fraction + 1000).substr(1);
+    out << ',' << (sum < 0 && (whole != 0 || fraction != 0) ? "-" : "") << wholeText(whole) << '.' << decimals;
+}
+} // namespace
+
 std::optional<std::uint64_t> ComparisonFigures::Outcome::of(const SummaryTable::Row& row) const
 {
     if (!row.ok())
@@ -88,7 +140,10 @@ void ComparisonFigures::writeOwn(std::ostream& out, const Outcome& outcome, cons
     if (own.reached)
         out << *own.reached;
     const Estimate figures = estimate(own.values);
-    write(out, figures.mean);
+    if (own.whole.size() == own.values.size())
+        writeMean(out, own.whole, figures.mean);
+    else
+        write(out, figures.mean);
     if (outcome.kind == Kind::reached)
     {
         // A share has the Wilson interval, which stays within 0 and 1; its sd would say nothing more.
@@ -111,7 +166,10 @@ void ComparisonFigures::writePaired(std::ostream& out, const Outcome& outcome, c
 {
     const Estimate difference = estimate(pairs.differences);
     out << ',' << baseline << ',' << pairs.differences.size();
-    write(out, difference.mean);
+    if (pairs.wholeDifferences.size() == pairs.differences.size())
+        writeMean(out, pairs.wholeDifferences, difference.mean);
+    else
+        write(out, difference.mean);
     if (outcome.kind == Kind::reached)
     {
         out << ",,";

@@ -74,12 +74,18 @@ public:
     // the seeds counted, how many of them reached the event (event rows
     // only), the sum of their shares of runs that reached it (a reached
     // row's), and the value of each seed that has one.
+    // Counts and their differences, summed without overflow: a summary's
+    // counts are of 64 bits and a group has at most 2^32 seeds.
+    __extension__ typedef __int128 Whole;
     struct Sample
     {
         std::size_t seeds = 0;
         std::optional<std::size_t> reached;
         double shares = 0;
         std::vector<double> values;
+        // The same values when they are counts (else empty): their mean is
+        // then written exactly, where a double no longer holds every count.
+        std::vector<Whole> whole;
     };
     // The differences from the baseline over the seeds both groups have,
     // and the baseline's values on them.
@@ -87,6 +93,7 @@ public:
     {
         std::vector<double> differences;
         std::vector<double> baseline;
+        std::vector<Whole> wholeDifferences; // as Sample::whole
     };
     // A row but for its p-values' adjustment, which needs the whole file's.
     struct Line

@@ -13,6 +13,7 @@
 #include "experiment/WorkerPool.hpp"
 #include "output/ProgramNames.hpp"
 #include "output/StopSignals.hpp"
+#include "output/TerminalText.hpp"
 #include "report/SpreadPlot.hpp"
 #include "report/SweepPlot.hpp"
 
@@ -113,7 +114,7 @@ public:
         // The worker's own lines already name the program.
         err << result.errors;
         if (result.succeeded() && !problem.empty())
-            err << programName << ": seed " << result.seed << ": " << problem << '\n';
+            err << programName << ": seed " << result.seed << ": " << TerminalText::printable(problem) << '\n';
         err << std::flush;
         take(row, stream.chartRun);
         if (row.ok() && stream.csv)
@@ -344,7 +345,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
 
     if (!collector.failure.empty())
     {
-        err << programName << ": " << collector.failure << std::endl;
+        err << programName << ": " << TerminalText::printable(collector.failure) << std::endl;
         return 1;
     }
     const int signal = StopSignals::received();
@@ -357,7 +358,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
         if (const Problem problem =
                 CellComparison::write(collector.compared, options.baseline, defaults(), compareFile->stream()))
         {
-            err << programName << ": the comparison: " << problem.reason() << std::endl;
+            err << programName << ": the comparison: " << TerminalText::printable(problem.reason()) << std::endl;
             return 1;
         }
     // A run stopped before a second value of any parameter has no effects to write.
@@ -389,7 +390,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             if (const std::string problem = committing ? file->commit(partial) : file->finish(partial);
                 !problem.empty())
             {
-                err << programName << ": " << problem << std::endl;
+                err << programName << ": " << TerminalText::printable(problem) << std::endl;
                 return 1;
             }
     }
@@ -414,7 +415,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
             kept.push_back("the finished seeds' CSVs in '" + options.csvDir + "' as seed-S.csv.partial");
         err << programName << ": stopped by " << StopSignals::name(signal);
         for (std::size_t i = 0; i < kept.size(); ++i)
-            err << (i == 0 ? ": " : ", ") << kept[i];
+            err << (i == 0 ? ": " : ", ") << TerminalText::printable(kept[i]);
         err << std::endl;
         return 128 + signal;
     }

@@ -84,6 +84,8 @@ LevelValues valuesAt(const Level& level, const Outcome& outcome, const std::set<
             const SeedValue value{sum / cells, level.cells.size() == 1 ? std::optional(last) : std::nullopt};
             result.seeds.emplace(seed, value);
             result.sample.values.push_back(value.mean);
+            if (value.alone)
+                result.sample.whole.push_back(*value.alone);
         }
     }
     if (outcome.kind != Figures::Kind::count)
@@ -107,6 +109,8 @@ Figures::Pairs pairsOf(const LevelValues& level, const LevelValues& baseline)
         {
             pairs.differences.push_back(difference(value, found->second));
             pairs.baseline.push_back(found->second.mean);
+            if (value.alone && found->second.alone)
+                pairs.wholeDifferences.push_back(Figures::Whole{*value.alone} - Figures::Whole{*found->second.alone});
         }
     return pairs;
 }

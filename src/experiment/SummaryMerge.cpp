@@ -31,6 +31,15 @@ bool isHeader(std::string_view header, bool& hasCells)
     return true;
 }
 
+// Why the first line of the part `name` is no summary's header: a file
+// saved with CR LF line ends looks like a summary but is not one.
+std::string notHeader(const std::string& name, std::string_view firstLine)
+{
+    return name + " is not an experiment summary: " +
+           (!firstLine.empty() && firstLine.back() == '\r' ? "its lines end in CR LF, a summary's in LF alone"
+                                                           : "its first line is not the summary header");
+}
+
 // Appends one line of `in`, its newline included, to `text`; false when the
 // line is longer than `limit` characters. A last line without a newline is
 // appended as it is.
@@ -105,7 +114,7 @@ std::string SummaryMerge::read(std::istream& in, std::uint64_t maxRows, Part& pa
         header.remove_suffix(1);
     bool hasCells = false;
     if (!bounded || !isHeader(header, hasCells))
-        return part.name + " is not an experiment summary: its first line is not the summary header";
+        return notHeader(part.name, bounded ? header : std::string_view());
     // A parameter study holds a row per cell and seed.
     if (hasCells)
         maxRows *= ParameterGrid::maxCells;
@@ -176,7 +185,7 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
         SummaryTable table;
         const Fault fault = table.read(text);
         if (fault.kind == Fault::Kind::header)
-            return name + " is not an experiment summary: its first line is not the summary header";
+            return notHeader(name, text.substr(0, text.find('\n')));
         if (p == 0)
         {
             header = text.substr(0, text.find('\n'));

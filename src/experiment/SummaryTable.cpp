@@ -18,6 +18,7 @@ using Fault = SummaryTable::Fault;
 using Row = SummaryTable::Row;
 constexpr std::size_t plainColumns = 18;
 constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9;
+constexpr std::size_t pilesColumn = 4, initialFoodColumn = 5, initialAntsColumn = 6;
 constexpr std::size_t longestValue = 32;
 
 Fault fault(Fault::Kind kind, std::size_t line, std::string text)
@@ -61,6 +62,8 @@ std::string readHeader(std::string_view line, SummaryTable& table)
     if (names == plain)
         return {};
     const std::string notSummary = "not an experiment summary: ";
+    if (!line.empty() && line.back() == '\r')
+        return notSummary + "its lines end in CR LF, a summary's in LF alone";
     if (names.size() <= plain.size() + 1 || names.front() != "cell" ||
         !std::equal(plain.begin(), plain.end(), names.end() - static_cast<std::ptrdiff_t>(plain.size())))
         return notSummary + "its first line is not a summary's header";
@@ -138,6 +141,9 @@ std::string readRun(const std::string_view* fields, Row& row)
     row.images = std::string(images);
     row.ticks = *counts[ticksColumn];
     row.every = *counts[everyColumn];
+    row.piles = counts[pilesColumn];
+    row.initialFood = counts[initialFoodColumn];
+    row.initialAnts = counts[initialAntsColumn];
     for (std::size_t k = 0; k < SummaryTable::outcomes.size(); ++k)
     {
         row.figures[k] = counts[SummaryTable::outcomes[k].column];
@@ -239,6 +245,9 @@ void SummaryTable::add(const SeedSummary& summary)
     row.ticks = summary.ticks;
     row.every = summary.every;
     row.images = summary.images;
+    row.piles = summary.piles;
+    row.initialFood = summary.initialFood;
+    row.initialAnts = summary.initialAnts;
     row.figures = {summary.peakLive,   summary.born,        summary.meals,      summary.finalLive,
                    summary.finalStore, summary.foodGoneTick, summary.extinctTick};
     rows.push_back(std::move(row));

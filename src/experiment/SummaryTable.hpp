@@ -62,6 +62,8 @@ public:
         std::string status;
         std::uint64_t ticks = 0, every = 0;
         std::string images;
+        // The tick-0 row's piles, pile_food and ants, when the row has them.
+        std::optional<std::uint64_t> piles, initialFood, initialAnts;
         Figures figures;
 
         bool ok() const { return status == "ok"; }

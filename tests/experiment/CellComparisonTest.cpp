@@ -339,6 +339,35 @@ TEST(CellComparison, HugeCountsDifferExactly)
                                   {2, "final_store", {{"diff_mean", "-1.000"}}}});
 }
 
+// Means of counts beyond what a double holds exactly: the mean of counts of
+// 2^64 - 1 is that count, not 2^64.
+TEST(CellComparison, MeansOfHugeCountsAreExact)
+{
+    constexpr std::uint64_t most = UINT64_MAX;
+    struct Case
+    {
+        std::uint64_t cell, first, second; // final_store of seeds 1 and 2
+        const char* mean;
+        const char* diffMean; // against cell 0
+    };
+    const Case cases[] = {
+        {0, most, most, "18446744073709551615.000", ""},
+        {1, most, most - 1, "18446744073709551614.500", "-0.500"},
+        {2, 0, most, "9223372036854775807.500", "-9223372036854775807.500"},
+        {3, most - 2, most - 3, "18446744073709551612.500", "-2.500"},
+    };
+    std::vector<std::string> rows;
+    for (const Case& c : cases)
+    {
+        const std::string cell = std::to_string(c.cell);
+        rows.push_back(inCell(c.cell, "5" + cell + ",10", okRow(1, {1, 1, 1, 1, c.first, {}, {}})));
+        rows.push_back(inCell(c.cell, "5" + cell + ",10", okRow(2, {1, 1, 1, 1, c.second, {}, {}})));
+    }
+    const Comparison comparison = compare(lines(studyHeader, rows), 0);
+    for (const Case& c : cases)
+        expectRows(comparison, {{c.cell, "final_store", {{"mean", c.mean}, {"diff_mean", c.diffMean}}}});
+}
+
 TEST(CellComparison, BaselineChoice)
 {
     // Cells numbered from 3; cell 4 writes 50 as `50.0`.
@@ -520,7 +549,7 @@ TEST(CellComparison, BadSummariesAreRefusedWithOneLine)
         {"a cut row", plainHeader + "\n" + ok, "line 2 ends without a newline: is the summary cut short?"},
         {"a blank line", lines(plainHeader, {ok, ""}), "line 3: not a summary row: 1 field where the header has 18"},
         {"Windows line ends", lines(plainHeader + "\r", {ok + "\r"}),
-         "not an experiment summary: its first line is not a summary's header"},
+         "not an experiment summary: its lines end in CR LF, a summary's in LF alone"},
     };
     for (const Case& c : cases)
     {

@@ -531,6 +531,85 @@ TEST_F(ExperimentRuns, MergedChartsAreTheOneProcessCharts)
     EXPECT_EQ(partial.find(">pheromone.decay_interval=200 (none drawn)<"), std::string::npos);
 }
 
+// A merged chart is drawn from the runs' own CSVs only: one copied from
+// another seed or cell is complete and well formed, and is refused by the
+// figures its rows give; a study of one cell reads its own layout even when
+// another study's CSVs share the folder, and is refused when both layouts
+// hold its runs.
+TEST_F(ExperimentRuns, MergedChartsTakeOnlyTheRunsOwnCsvs)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string runs = "--seeds 3..4 --ticks 600 --every 300 --quiet --jobs 2 ";
+    struct Study
+    {
+        const char* folder;
+        std::string options;
+    };
+    // One process's files of each: summary FOLDER.csv, chart FOLDER.svg.
+    const Study studies[] = {{"A", ""},
+                             {"B", "--vary ant.speed=3,4"},
+                             {"C", "--set ant.speed=4"},
+                             {"D", "--vary ant.speed=5"},
+                             {"E", "--vary ant.speed=5"}};
+    for (const Study& study : studies)
+    {
+        const std::string name = study.folder;
+        ASSERT_EQ(runProgram(runs + study.options + " --csv-dir " + name + " --summary " + name + ".csv --plot " +
+                                 name + ".svg",
+                             dir, err)
+                      .status,
+                  0);
+    }
+    // C's folder gets another sweep's cell-0; D's, another one-cell study's
+    // CSVs in the folder itself; E's, its own runs in the folder itself too.
+    fs::copy(dir / "B" / "cell-0", dir / "C" / "cell-0");
+    for (const char* seed : {"seed-3.csv", "seed-4.csv"})
+    {
+        fs::copy(dir / "C" / seed, dir / "D" / seed);
+        fs::copy(dir / "E" / "cell-0" / seed, dir / "E" / seed);
+    }
+    const std::string seed3 = readFile(dir / "A" / "seed-3.csv");
+    fs::copy(dir / "A" / "seed-4.csv", dir / "A" / "seed-3.csv", fs::copy_options::overwrite_existing);
+    fs::copy(dir / "B" / "cell-0" / "seed-4.csv", dir / "B" / "cell-1" / "seed-4.csv",
+             fs::copy_options::overwrite_existing);
+
+    struct Case
+    {
+        const char* folder;
+        std::string err; // none: the chart is the one-process chart
+    };
+    const Case cases[] = {
+        {"A", "seed 3's CSV 'A/seed-3.csv' is not seed 3's run: its rows give piles 15 where the summary's line 2 "
+              "has 14"},
+        {"B", "cell 1, seed 4's CSV 'B/cell-1/seed-4.csv' is not seed 4's run: its rows give final_store 18 "
+              "where the summary's line 5 has 31"},
+        {"C", ""},
+        {"D", ""},
+        {"E", "both 'E/seed-3.csv' and 'E/cell-0/seed-3.csv' are seed 3's run, and so for every run: one cell with "
+              "--set cannot be told from a sweep of one value; move the other study's CSVs out of 'E'"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = c.folder;
+        SCOPED_TRACE(name);
+        std::ofstream(dir / "M.svg") << "earlier\n";
+        fs::remove(dir / "M.csv");
+        const RunResult run =
+            runProgram("merge --seeds 3..4 --plot M.svg --csv-dir " + name + " M.csv " + name + ".csv", dir, err);
+        if (c.err.empty())
+        {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(readFile(dir / "M.svg"), readFile(dir / (name + ".svg")));
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tessary-headless: merge: " + c.err + "\n");
+        EXPECT_EQ(readFile(dir / "M.svg"), "earlier\n");
+        EXPECT_FALSE(fs::exists(dir / "M.csv"));
+    }
+    EXPECT_NE(seed3, readFile(dir / "A" / "seed-3.csv"));
+}
+
 // The comparison and the chart set every cell against one baseline: the
 // cell at the defaults unless one is asked for, whether the sweep runs in one
 // process, is merged from its summary or is described by a file.

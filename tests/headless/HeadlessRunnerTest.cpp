@@ -758,6 +758,35 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
 // one line and status 2 before anything is written, and parts that merge but
 // hold rows that are not `ok` give the merged file with status 1 and a line
 // that says where they are.
+// A name reaches the terminal as `run` shows its file's: an escape sequence
+// or a line break in it is written as \xHH, not obeyed, whichever command
+// and message name it.
+TEST_F(HeadlessRunnerFiles, NamesInMessagesShowTheirControlCharacters)
+{
+    const std::string name = (dir / "\x1b[2Jx\ny").string();
+    const std::string shown = (dir / "\\x1b[2Jx\\x0ay").string();
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"compare", name}, "compare: '" + shown + "' is missing"},
+        {{"merge", "--seeds", "0", (dir / "M.csv").string(), name}, "merge: cannot read '" + shown + "'"},
+        {{"run", name}, "run: cannot read " + shown + ": No such file or directory (see --help)"},
+        {{"--seed", "1", "--ticks", "1", "--csv", name + "/F.csv"}, "cannot write CSV file '" + shown + "/F.csv'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.err);
+        const RunResult run = runInProcess(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("tessary-headless: " + c.err, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    }
+}
+
 TEST_F(HeadlessRunnerFiles, MergeSaysWhatIsWrongWithItsParts)
 {
     const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
