@@ -2,6 +2,7 @@
 
 #include "common/ImageFolder.hpp"
 #include "output/Console.hpp"
+#include "sim/ColonySnapshot.hpp"
 #include "support/ConsoleCapture.hpp"
 #include "support/FakeClock.hpp"
 #include "support/ScratchDirectory.hpp"
@@ -9,11 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 #include <filesystem>
 #include <functional>
+#include <iomanip>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace orvik;
@@ -166,6 +174,77 @@ protected:
     ConsoleCapture console;
     fixtures::FakeClock clock;
 };
+
+// Bytes the C library's allocator has handed out and not had back, in every
+// arena and in mapped chunks: the graphics driver's buffers and textures
+// (a software renderer under Xvfb) are among them. Zero where it cannot
+// tell: another C library, or a sanitizer's allocator, which it never sees.
+std::size_t heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+// Whether heapInUse() sees a block of four megabytes being held.
+bool heapMeasurable()
+{
+    static volatile char* held = nullptr;
+    const std::size_t before = heapInUse();
+    auto block = std::make_unique<char[]>(std::size_t{4} << 20);
+    held = block.get();
+    held[0] = 1;
+    const std::size_t after = heapInUse();
+    held = nullptr;
+    return after >= before + (std::size_t{4} << 20);
+}
+
+// More than the allocator's ups and downs between two measurements of the
+// same frames, less than one 120 x 120 picture kept per resize.
+constexpr std::size_t memorySlack = std::size_t{1} << 20;
+// After a mix of everything the window draws, the software driver may hold
+// one block of its own of about 7 MB more than at another moment, and later
+// give it back. Less than a kilobyte kept per event, or a picture per resize.
+constexpr std::size_t driverSlack = std::size_t{10} << 20;
+
+std::string megabytes(std::size_t bytes)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(2) << static_cast<double>(bytes) / (1 << 20) << " MB";
+    return text.str();
+}
+
+// The window as the program opens it (800 x 800, the default overlays, no
+// recording), with every kept picture made once at that size: a frame with
+// each overlay and the panel, then one without. What is measured after it
+// is what the colony and those pictures take, whatever came before.
+void settle(AiSimApp& app)
+{
+    app.recorder.stop();
+    app.window.setSize(sf::Vector2u(800, 800));
+    Simulator& sim = app.simulator;
+    for (const bool shown : {true, false})
+    {
+        sim.showNavGraph = shown;
+        sim.showPheromones = shown;
+        sim.showAntPaths = shown;
+        sim.showStatus = shown;
+        sim.showDeadAnts = true;
+        app.showBackground = true;
+        app.drawFrame(sim.clock.now());
+    }
+}
+
+// Random events that draw and move the view but make no tick: the colony
+// stands still, so whatever memory they leave behind is theirs.
+bool displayOnly(const sf::Event& event)
+{
+    return event.type != sf::Event::KeyReleased ||
+           (event.key.code != sf::Keyboard::Space && event.key.code != sf::Keyboard::Period);
+}
 } // namespace
 
 // Tens of thousands of random events leave the program answering its keys:
@@ -204,4 +283,153 @@ TEST_F(RandomWindowInput, StillAnswersItsKeysAndEscapeEndsIt)
     // Nothing after Escape but what stopping a recording says.
     const std::string left = console.take();
     EXPECT_TRUE(left.empty() || left.rfind("Simulator: recorded ", 0) == 0) << left;
+}
+
+// Rounds of random events over a colony that stands still: after the first
+// round has made every kept picture, later rounds keep no more memory.
+TEST_F(RandomWindowInput, LaterRoundsOfInputKeepNoMoreMemory)
+{
+    if (!heapMeasurable())
+        GTEST_SKIP() << "the allocator in use does not report what it holds";
+    constexpr int rounds = 4;
+    constexpr int perRound = 3000;
+    RandomInput input(77u);
+    DrivenApp app(seedInput, console, clock);
+    std::vector<std::size_t> held;
+    int sent = 0;
+    app.beforePass = [&]() {
+        if (sent == 0)
+            app.handleEvent(events::keyRelease(sf::Keyboard::Space));
+        for (int burst = input.pick(1, 6); burst > 0; --burst)
+            if (const sf::Event event = input.next(app.window); displayOnly(event))
+            {
+                EXPECT_TRUE(app.handleEvent(event));
+                ++sent;
+            }
+        clock.advance(sf::milliseconds(input.pick(0, 30)));
+        console.take();
+        if (sent < perRound * static_cast<int>(held.size() + 1))
+            return true;
+        settle(app);
+        held.push_back(heapInUse());
+        return held.size() < rounds;
+    };
+    EXPECT_TRUE(run(app));
+    ASSERT_EQ(held.size(), std::size_t{rounds});
+    EXPECT_EQ(app.simulator.tickCount, 0u);
+    for (std::size_t round = 0; round < held.size(); ++round)
+        testing::Test::RecordProperty("heldAfterRound" + std::to_string(round + 1), megabytes(held[round]));
+    for (std::size_t round = 1; round < held.size(); ++round)
+        EXPECT_LE(held[round], held[0] + driverSlack)
+            << "round " << round + 1 << ": " << megabytes(held[round]) << " after the first's " << megabytes(held[0]);
+}
+
+// A resize makes the graph's kept picture again at the new size: hundreds of
+// them, each drawn with every overlay and the panel, keep no more memory than
+// the first few.
+TEST_F(RandomWindowInput, ResizesKeepNoMoreMemory)
+{
+    if (!heapMeasurable())
+        GTEST_SKIP() << "the allocator in use does not report what it holds";
+    constexpr int first = 20;
+    constexpr int resizes = 320;
+    RandomInput input(5u);
+    DrivenApp app(seedInput, console, clock);
+    Simulator& sim = app.simulator;
+    std::vector<std::size_t> held;
+    int done = 0;
+    app.beforePass = [&]() {
+        if (done == first || done == resizes)
+        {
+            settle(app);
+            held.push_back(heapInUse());
+        }
+        if (done == resizes)
+            return false;
+        if (done == 0)
+            sim.pause();
+        sim.showNavGraph = sim.showPheromones = sim.showAntPaths = sim.showStatus = true;
+        EXPECT_TRUE(app.handleEvent(input.resize(app.window)));
+        ++done;
+        // Each pass draws a frame at the new size.
+        clock.advance(sf::milliseconds(18));
+        console.take();
+        return true;
+    };
+    EXPECT_TRUE(run(app));
+    ASSERT_EQ(held.size(), 2u);
+    RecordProperty("heldAfter" + std::to_string(first) + "Resizes", megabytes(held[0]));
+    RecordProperty("heldAfter" + std::to_string(resizes) + "Resizes", megabytes(held[1]));
+    EXPECT_LE(held[1], held[0] + memorySlack)
+        << resizes << " resizes: " << megabytes(held[1]) << ", " << first << ": " << megabytes(held[0]);
+}
+
+// Input changes what is shown, never the colony: at the same tick, after
+// thousands of random events (pauses, single steps and speed changes among
+// them), the colony is the one an untouched window has, and the memory held
+// is the same as there once each overlay and the panel have been shown.
+TEST_F(RandomWindowInput, SameTickSameColonyAndMemoryWithOrWithoutInput)
+{
+    if (!heapMeasurable())
+        GTEST_SKIP() << "the allocator in use does not report what it holds";
+    constexpr std::uint32_t tick = 900;
+    constexpr int total = 6000;
+    struct AtTick
+    {
+        std::string colony;
+        std::size_t held = 0;
+    };
+    const auto runTo = [&](DrivenApp& app, const std::function<void()>& before) {
+        AtTick at;
+        app.beforePass = [&]() {
+            before();
+            if (app.simulator.tickCount < tick)
+                return true;
+            settle(app);
+            at.held = heapInUse();
+            at.colony = ColonySnapshot::take(*app.simulator.world, app.simulator.tickCount).csvRow();
+            return false;
+        };
+        EXPECT_TRUE(run(app));
+        EXPECT_EQ(app.simulator.tickCount, tick);
+        return at;
+    };
+
+    AtTick untouched;
+    {
+        DrivenApp app(seedInput, console, clock);
+        bool settled = false;
+        untouched = runTo(app, [&]() {
+            if (!std::exchange(settled, true))
+                settle(app);
+            clock.advance(sf::milliseconds(18));
+            console.take();
+        });
+    }
+
+    AtTick driven;
+    {
+        std::istringstream again("42\n");
+        DrivenApp app(again, console, clock);
+        RandomInput input(31u);
+        int sent = 0;
+        driven = runTo(app, [&]() {
+            if (sent < total)
+            {
+                EXPECT_TRUE(randomPass(input, app, sent, total));
+                ASSERT_LT(app.simulator.tickCount, tick) << "the input made too many ticks for the comparison";
+                if (sent == total && !app.simulator.isRunning())
+                    app.simulator.unpause();
+            }
+            else
+                clock.advance(sf::milliseconds(18));
+            console.take();
+        });
+    }
+
+    RecordProperty("heldWithoutInput", megabytes(untouched.held));
+    RecordProperty("heldWithInput", megabytes(driven.held));
+    EXPECT_EQ(driven.colony, untouched.colony);
+    EXPECT_LE(driven.held, untouched.held + driverSlack)
+        << "with input " << megabytes(driven.held) << ", without " << megabytes(untouched.held);
 }
