@@ -207,7 +207,8 @@ bool heapMeasurable()
 constexpr std::size_t memorySlack = std::size_t{1} << 20;
 // After a mix of everything the window draws, the software driver may hold
 // one block of its own of about 7 MB more than at another moment, and later
-// give it back. Less than a kilobyte kept per event, or a picture per resize.
+// give it back. Two kilobytes kept per event, or a picture per resize, pass
+// it within the 6,000 to 9,000 events the tests compare.
 constexpr std::size_t driverSlack = std::size_t{10} << 20;
 
 std::string megabytes(std::size_t bytes)
