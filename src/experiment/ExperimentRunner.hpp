@@ -13,6 +13,8 @@
 
 namespace orvik
 {
+class ResumedRuns;
+
 // Runs the seeds of an experiment, each in a worker process of its own (this
 // program started again), and writes in seed order: a line per finished
 // seed, the summary rows, each seed's CSV in the CSV folder and the chart of
@@ -26,9 +28,12 @@ public:
 
     // The outputs are open and checked; `images` is the fingerprint of the
     // images this process found (ModelImages), which every worker must have
-    // run with. Returns the exit status.
+    // run with. With `resumed`, the runs a stopped run of the experiment
+    // finished are taken from it and not made again; once complete, the files
+    // that run kept as .partial are removed. Returns the exit status.
     int run(const ExperimentPlan& options, const std::string& images, OutputFile* summaryFile,
-            OutputFile* plotFile, OutputFile* compareFile, OutputFile* plotDiffFile = nullptr);
+            OutputFile* plotFile, OutputFile* compareFile, OutputFile* effectsFile = nullptr,
+            OutputFile* plotDiffFile = nullptr, const ResumedRuns* resumed = nullptr);
 
     // Each parameter's default by name, as the comparison takes them to find
     // the cell of the colony as it is.

@@ -112,6 +112,31 @@ std::string ParameterGrid::vary(const std::string& text)
     return {};
 }
 
+std::string ParameterGrid::design(const Design& design)
+{
+    if (!axes.empty())
+        return "a design's points are its cells: it does not go with varied values";
+    for (const Design::Factor& factor : design.factors)
+    {
+        if (!ParameterTable::find(factor.name))
+            return "'" + factor.name + "' is not a parameter; --list-parameters lists them";
+        for (const auto& [given, value] : fixed)
+            if (given == factor.name)
+                return factor.name + " is both set and a factor of the design";
+    }
+    if (design.points.empty() || design.points.size() > maxCells)
+        return "a design has 1 to " + std::to_string(maxCells) + " points";
+    factorNames.clear();
+    for (const Design::Factor& factor : design.factors)
+        factorNames.push_back(factor.name);
+    pointValues.clear();
+    pointValues.reserve(design.points.size() * factorNames.size());
+    for (const Design::Point& point : design.points)
+        pointValues.insert(pointValues.end(), point.values.begin(), point.values.end());
+    seedText = design.seedKnown ? std::to_string(design.seed) : std::string();
+    return {};
+}
+
 std::string ParameterGrid::check(std::vector<std::string>* names) const
 {
     double total = 1;
@@ -126,12 +151,18 @@ std::string ParameterGrid::check(std::vector<std::string>* names) const
     }
     for (std::uint64_t cell = 0; cell < cells(); ++cell)
         if (std::string problem = ParameterTable::checkRanges(parameters(cell), names); !problem.empty())
+        {
+            if (designed())
+                return "the design's cell " + std::to_string(cell) + ": " + problem;
             return varied() ? "in cell " + std::to_string(cell) + ", " + problem : problem;
+        }
     return {};
 }
 
 std::uint64_t ParameterGrid::cells() const
 {
+    if (designed())
+        return factorNames.empty() ? 0 : pointValues.size() / factorNames.size();
     std::uint64_t total = 1;
     for (const Axis& axis : axes)
         total *= axis.values.size();
@@ -157,6 +188,8 @@ ColonyParameters ParameterGrid::parameters(std::uint64_t cell) const
     const std::vector<std::size_t> chosen = choice(cell);
     for (std::size_t i = 0; i < axes.size(); ++i)
         ParameterTable::find(axes[i].name)->set(result, axes[i].values[chosen[i]]);
+    for (std::size_t f = 0; f < factorNames.size(); ++f)
+        ParameterTable::find(factorNames[f])->set(result, pointValues[cell * factorNames.size() + f]);
     return result;
 }
 
@@ -178,7 +211,8 @@ std::vector<std::string> ParameterGrid::columns() const
                                          [&parameter](const auto& entry) { return entry.first == parameter.name; });
         const bool isVaried = std::any_of(axes.begin(), axes.end(),
                                           [&parameter](const Axis& axis) { return axis.name == parameter.name; });
-        if (isFixed || isVaried)
+        const bool isFactor = std::find(factorNames.begin(), factorNames.end(), parameter.name) != factorNames.end();
+        if (isFixed || isVaried || isFactor)
             names.push_back(parameter.name);
     }
     return names;

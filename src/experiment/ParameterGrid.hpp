@@ -2,8 +2,10 @@
 #define ORVIK_PARAMETER_GRID_HPP
 
 #include "common/ColonyParameters.hpp"
+#include "experiment/Design.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,15 +27,21 @@ public:
     std::string set(const std::string& assignment);
     // Takes NAME=V1,V2,... or NAME=FIRST:STEP:LAST; an empty string or one line.
     std::string vary(const std::string& text);
+    // Takes a design's points as the cells, in its order, instead of every
+    // combination of varied values; an empty string or one line.
+    std::string design(const Design& design);
     // After every set() and vary(): each cell's ranges (NAME.min <= NAME.max)
     // hold, and there are not too many cells. `names`, when given, receives
     // the parameters a refusal is about: a range's two, or every varied one.
     std::string check(std::vector<std::string>* names = nullptr) const;
 
     std::uint64_t cells() const;
-    bool varied() const { return !axes.empty(); }
+    bool varied() const { return !axes.empty() || designed(); }
+    bool designed() const { return !factorNames.empty(); }
+    // A design's seed as a summary records it: empty for a design read from a file.
+    const std::optional<std::string>& designSeed() const { return seedText; }
     // Whether a summary records parameters: any set or varied.
-    bool recorded() const { return !fixed.empty() || !axes.empty(); }
+    bool recorded() const { return !fixed.empty() || !axes.empty() || designed(); }
 
     ColonyParameters parameters(std::uint64_t cell) const;
     // NAME=VALUE for every parameter set or varied, as a worker takes them.
@@ -54,6 +62,10 @@ private:
 
     std::vector<std::pair<std::string, double>> fixed; // in the order given
     std::vector<Axis> axes;
+    // A design's factors and its points' values, point after point.
+    std::vector<std::string> factorNames;
+    std::vector<double> pointValues;
+    std::optional<std::string> seedText;
 };
 } // namespace orvik
 

@@ -82,6 +82,12 @@ std::string SeedSummary::csvHeader(const std::vector<std::string>& parameterName
     return header + "," + csvHeader();
 }
 
+std::string SeedSummary::csvHeader(const std::vector<std::string>& parameterNames, bool designSeed)
+{
+    const std::string header = csvHeader(parameterNames);
+    return designSeed ? "cell,design_seed" + header.substr(4) : header;
+}
+
 std::vector<std::string_view> SeedSummary::fieldsOf(std::string_view line)
 {
     std::vector<std::string_view> fields;
@@ -101,6 +107,8 @@ std::string SeedSummary::csvRow() const
     if (cell)
     {
         row << *cell << ',';
+        if (designSeed)
+            row << *designSeed << ',';
         for (const std::string& value : parameterValues)
             row << value << ',';
     }

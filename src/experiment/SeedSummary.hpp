@@ -61,6 +61,8 @@ struct SeedSummary
     // The header of a parameter study's summary: the cell, the parameters
     // set or varied, then csvHeader()'s columns.
     static std::string csvHeader(const std::vector<std::string>& parameterNames);
+    // A design's study: the cell, `design_seed`, then as above.
+    static std::string csvHeader(const std::vector<std::string>& parameterNames, bool designSeed);
     std::string csvRow() const;
     // A row's or header's fields, as views into `line` (no quoting: no
     // summary field holds a comma).
@@ -74,6 +76,9 @@ struct SeedSummary
     // row's first columns.
     std::optional<std::uint64_t> cell;
     std::vector<std::string> parameterValues;
+    // In a design's study: the design's seed, after the cell (empty for a
+    // design read from a file, which does not say it).
+    std::optional<std::string> designSeed;
     std::uint32_t seed = 0;
     std::string status;
     std::optional<std::uint32_t> hillRow, hillColumn;

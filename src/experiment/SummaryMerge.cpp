@@ -40,6 +40,15 @@ std::string earlierVersion(const std::string& name)
                   "(other versions of the program can give other ticks)";
 }
 
+// Why the first line of the part `name` is no summary's header: a file
+// saved with CR LF line ends looks like a summary but is not one.
+std::string notHeader(const std::string& name, std::string_view firstLine)
+{
+    return name + " is not an experiment summary: " +
+           (!firstLine.empty() && firstLine.back() == '\r' ? "its lines end in CR LF, a summary's in LF alone"
+                                                           : "its first line is not the summary header");
+}
+
 // Appends one line of `in`, its newline included, to `text`; false when the
 // line is longer than `limit` characters. A last line without a newline is
 // appended as it is.
@@ -117,7 +126,7 @@ std::string SummaryMerge::read(std::istream& in, std::uint64_t maxRows, Part& pa
     if (fault == Fault::Kind::earlierVersion)
         return earlierVersion(part.name);
     if (fault != Fault::Kind::none)
-        return part.name + " is not an experiment summary: its first line is not the summary header";
+        return notHeader(part.name, bounded ? header : std::string_view());
     // A parameter study holds a row per cell and seed.
     if (hasCells)
         maxRows *= ParameterGrid::maxCells;
@@ -188,7 +197,7 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
         SummaryTable table;
         const Fault fault = table.read(text);
         if (fault.kind == Fault::Kind::header)
-            return name + " is not an experiment summary: its first line is not the summary header";
+            return notHeader(name, text.substr(0, text.find('\n')));
         if (fault.kind == Fault::Kind::earlierVersion)
             return earlierVersion(name);
         if (p == 0)
@@ -196,8 +205,10 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
             header = text.substr(0, text.find('\n'));
             first.hasCells = table.hasCells;
             first.parameters = table.parameters;
+            first.hasDesignSeed = table.hasDesignSeed;
         }
-        else if (table.hasCells != first.hasCells || table.parameters != first.parameters)
+        else if (table.hasCells != first.hasCells || table.parameters != first.parameters ||
+                 table.hasDesignSeed != first.hasDesignSeed)
             return name + "'s columns differ from " + parts[0].name +
                    "'s: they are not parts of the same parameter grid";
         rows.reserve(rows.size() + table.rows.size());
@@ -219,6 +230,11 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
                 return name + " has seed " + std::to_string(row.seed) + " run for " + std::to_string(row.ticks) +
                        " ticks every " + std::to_string(row.every) + ", " + parts[runPart].name + " for " +
                        std::to_string(run->ticks) + " ticks every " + std::to_string(run->every);
+            // Slices of one design share its seed; a design file's is empty.
+            else if (row.designSeed != run->designSeed)
+                return name + " has seed " + std::to_string(row.seed) + " run in the design of seed '" +
+                       row.designSeed + "', " + parts[runPart].name + " in that of '" + run->designSeed +
+                       "': they are not parts of the same design";
             // Ticks depend on the images' sizes: such rows are not one experiment.
             else if (row.images != run->images)
                 return name + " has seed " + std::to_string(row.seed) + " run with images " + row.images + ", " +

@@ -19,6 +19,7 @@ using Row = SummaryTable::Row;
 constexpr std::size_t plainColumns = 19;
 constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9,
                       versionColumn = 10;
+constexpr std::size_t pilesColumn = 4, initialFoodColumn = 5, initialAntsColumn = 6;
 constexpr std::size_t longestValue = 32;
 
 Fault fault(Fault::Kind kind, std::size_t line, std::string text)
@@ -75,11 +76,17 @@ std::string readHeader(std::string_view line, SummaryTable& table)
     const std::string notSummary = "not an experiment summary: ";
     if (isEarlierHeader(line))
         return notSummary + "its header has no version column (it was written by an earlier version)";
+    if (!line.empty() && line.back() == '\r')
+        return notSummary + "its lines end in CR LF, a summary's in LF alone";
     if (names.size() <= plain.size() + 1 || names.front() != "cell" ||
         !std::equal(plain.begin(), plain.end(), names.end() - static_cast<std::ptrdiff_t>(plain.size())))
         return notSummary + "its first line is not a summary's header";
-    const std::size_t count = names.size() - plain.size() - 1;
-    for (std::size_t column = 1; column <= count; ++column)
+    // A design's seed is no parameter: it follows the cell.
+    const std::size_t first = names[1] == "design_seed" ? 2 : 1;
+    if (names.size() <= plain.size() + first)
+        return notSummary + "its first line is not a summary's header";
+    const std::size_t count = names.size() - plain.size() - first;
+    for (std::size_t column = first; column < first + count; ++column)
     {
         if (!isParameterName(names[column]))
             return notSummary + "its header's column " + std::to_string(column + 1) + ", " + shown(names[column]) +
@@ -88,12 +95,14 @@ std::string readHeader(std::string_view line, SummaryTable& table)
             return notSummary + "its header has " + shown(names[column]) + " twice";
     }
     // Only this program's parameters: a summary of another grid is no part of this one.
-    for (std::size_t column = 1; column <= count; ++column)
+    for (std::size_t column = first; column < first + count; ++column)
         if (!ParameterTable::find(std::string(names[column])))
             return notSummary + "its header's column " + std::to_string(column + 1) + ", " + shown(names[column]) +
                    ", is not a parameter's name";
     table.hasCells = true;
-    table.parameters.assign(names.begin() + 1, names.begin() + 1 + static_cast<std::ptrdiff_t>(count));
+    table.hasDesignSeed = first == 2;
+    table.parameters.assign(names.begin() + static_cast<std::ptrdiff_t>(first),
+                            names.begin() + static_cast<std::ptrdiff_t>(first + count));
     return {};
 }
 
@@ -104,9 +113,17 @@ std::string readCell(const std::vector<std::string_view>& fields, const SummaryT
         return {};
     if (!parseWhole(fields[0], row.cell))
         return "cell " + shown(fields[0]) + " is not a whole number";
+    const std::size_t first = table.hasDesignSeed ? 2 : 1;
+    if (table.hasDesignSeed)
+    {
+        std::uint64_t seed = 0;
+        if (!fields[1].empty() && !parseWhole(fields[1], seed))
+            return "design_seed " + shown(fields[1]) + " is not a seed";
+        row.designSeed = std::string(fields[1]);
+    }
     for (std::size_t p = 0; p < table.parameters.size(); ++p)
     {
-        const std::string_view text = fields[p + 1];
+        const std::string_view text = fields[p + first];
         double value = 0;
         if (text.size() > longestValue || !SummaryTable::parseDecimal(text, value))
             return table.parameters[p] + " " + shown(text) + " is not a decimal number";
@@ -144,6 +161,9 @@ std::string readRun(const std::string_view* fields, Row& row)
     row.version = std::string(version);
     row.ticks = *counts[ticksColumn];
     row.every = *counts[everyColumn];
+    row.piles = counts[pilesColumn];
+    row.initialFood = counts[initialFoodColumn];
+    row.initialAnts = counts[initialAntsColumn];
     for (std::size_t k = 0; k < SummaryTable::outcomes.size(); ++k)
     {
         row.figures[k] = counts[SummaryTable::outcomes[k].column];
@@ -157,7 +177,8 @@ Fault readRow(std::string_view line, std::size_t number, SummaryTable& table)
 {
     const std::vector<std::string_view> fields = SeedSummary::fieldsOf(line);
     const std::string where = "line " + std::to_string(number) + ": ";
-    const std::size_t offset = table.hasCells ? 1 + table.parameters.size() : 0;
+    const std::size_t offset =
+        table.hasCells ? 1 + (table.hasDesignSeed ? 1 : 0) + table.parameters.size() : 0;
     const std::size_t expected = offset + plainColumns;
     const auto refused = [&](const std::string& why) {
         return fault(Fault::Kind::row, number, where + "not a summary row: " + why);
@@ -239,12 +260,16 @@ void SummaryTable::add(const SeedSummary& summary)
     row.line = rows.size() + 2;
     row.cell = summary.cell.value_or(0);
     row.values = summary.parameterValues;
+    row.designSeed = summary.designSeed.value_or(std::string());
     row.seed = summary.seed;
     row.status = summary.status;
     row.ticks = summary.ticks;
     row.every = summary.every;
     row.images = summary.images;
     row.version = summary.version;
+    row.piles = summary.piles;
+    row.initialFood = summary.initialFood;
+    row.initialAnts = summary.initialAnts;
     row.figures = {summary.peakLive,   summary.born,        summary.meals,      summary.finalLive,
                    summary.finalStore, summary.foodGoneTick, summary.extinctTick};
     rows.push_back(std::move(row));
@@ -277,6 +302,10 @@ Fault SummaryTable::clash() const
             return refused("seed " + std::to_string(row.seed) + " ran for " + std::to_string(row.ticks) +
                            " ticks every " + std::to_string(row.every) + ", line " + std::to_string(run.line) +
                            " for " + std::to_string(run.ticks) + " ticks every " + std::to_string(run.every));
+        if (row.designSeed != run.designSeed)
+            return refused("seed " + std::to_string(row.seed) + " ran in the design of seed " +
+                           shown(row.designSeed) + ", line " + std::to_string(run.line) + " in that of " +
+                           shown(run.designSeed));
         // Ticks depend on the images' sizes: such rows are not one experiment.
         if (row.images != run.images)
             return refused("seed " + std::to_string(row.seed) + " ran with images " + shown(row.images) + ", line " +

@@ -17,7 +17,8 @@ namespace orvik
 // taken from an experiment's rows in memory; the merge, the comparison and
 // the merged chart all work from it. What a summary is, wherever it is read:
 //   the header of a plain experiment, or `cell`, the names of parameters
-//   (each once), then the plain header;
+//   (each once), then the plain header; a design's study has `design_seed`
+//   after `cell`, a seed of 64 bits or empty, one for all rows;
 //   each row as many fields as the header, the cell below ParameterGrid's
 //   most cells, each parameter's value a decimal number of at most 32
 //   characters, the seed one of 32 bits, a status, the images' fingerprint
@@ -58,11 +59,14 @@ public:
         std::string_view text; // that line, when read from a text (which must outlive the row)
         std::uint64_t cell = 0;
         std::vector<std::string> values; // each parameter's, as written
+        std::string designSeed;          // in a design's study, as written
         std::uint32_t seed = 0;
         std::string status;
         std::uint64_t ticks = 0, every = 0;
         std::string images;
         std::string version;
+        // The tick-0 row's piles, pile_food and ants, when the row has them.
+        std::optional<std::uint64_t> piles, initialFood, initialAnts;
         Figures figures;
 
         bool ok() const { return status == "ok"; }
@@ -110,6 +114,7 @@ public:
 
     bool hasCells = false;
     std::vector<std::string> parameters; // the parameters' names, in a table with cells
+    bool hasDesignSeed = false;          // a design's study: `design_seed` follows `cell`
     std::vector<Row> rows;
 };
 } // namespace orvik

@@ -72,9 +72,10 @@ OptionRefusal refusal(const std::string& option, std::string reason)
 // The options that take a value. The library takes "-1" or "-" after an
 // option for another option, so a value is joined to its option ("--seed=-1")
 // unless it starts with "--": that is a forgotten value, not a file called "--quiet".
-const std::array<const char*, 14> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
+const std::array<const char*, 20> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
                                                   "--plot",  "--summary", "--csv-dir", "--shard", "--jobs",
-                                                  "--set",   "--vary",    "--compare", "--plot-diff"};
+                                                  "--set",   "--vary",    "--compare", "--effects", "--plot-diff",
+                                                  "--range", "--design", "--design-seed", "--design-file", "--out"};
 
 std::vector<std::string> joinValues(const std::vector<std::string>& args)
 {
@@ -111,11 +112,13 @@ std::string optionWithEmptyValue(const std::vector<std::string>& args)
 std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
-        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--plot-diff G.svg --csv-dir D] "
-               "[--baseline CELL] OUT.csv PART.csv...";
+        return "--seeds LIST [--compare C.csv] [--effects F.csv] [--plot G.svg --csv-dir D] "
+               "[--plot-diff G.svg --csv-dir D] [--baseline CELL] OUT.csv PART.csv...";
     if (name == "run")
-        return "EXPERIMENT.toml";
-    return "SUMMARY.csv [--baseline CELL]";
+        return "[--resume] EXPERIMENT.toml";
+    if (name == "design")
+        return "--design lhs:N|sobol:N|morris:R[:P] --range NAME=LO:HI... [--design-seed S] --out D.csv";
+    return "SUMMARY.csv [--baseline CELL] [--effects F.csv]";
 }
 
 // The usage lines the library would write as "[OPTIONS] [SUBCOMMAND]".
@@ -145,11 +148,13 @@ public:
         return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] "
                "[--set NAME=VALUE]... [--quiet]\n"
                "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
-               "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--set NAME=VALUE]... "
-               "[--vary NAME=VALUES]... [--plot-diff G.svg] [--baseline CELL] [--quiet]\n"
+               "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--effects F.csv] [--set NAME=VALUE]... "
+               "[--vary NAME=VALUES]... [--range NAME=LO:HI... --design METHOD:N [--design-seed S] | "
+               "--design-file D.csv] [--plot-diff G.svg] [--baseline CELL] [--resume] [--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
-               "   or: tessary-headless compare " + subcommandForm("compare") + "\n\n" +
+               "   or: tessary-headless compare " + subcommandForm("compare") + "\n" +
+               "   or: tessary-headless design " + subcommandForm("design") + "\n\n" +
                app->get_description() + "\n";
     }
 };
@@ -179,7 +184,7 @@ OptionRefusal CommandLine::checkExperimentValues(const Fields& f)
         if (std::string problem = countProblem(f.jobs); !problem.empty())
             return refusal("--jobs", std::move(problem));
     const std::pair<const char*, const std::string*> files[] = {
-        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare}};
+        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare}, {"--effects", &f.effects}};
     for (const auto& [option, value] : files)
         if (!value->empty())
             if (std::string problem = fileNameProblem(*value, false); !problem.empty())
@@ -245,6 +250,10 @@ CommandLine::CommandLine()
         ->check(fileName(false))
         ->needs(seeds);
     app.add_flag("--quiet", f.quiet, "no report on standard output");
+    app.add_flag("--resume", f.resume,
+                 "with --seeds and --summary F.csv: go on from F.csv.partial, which a stopped run of the same "
+                 "experiment kept, making only the runs it did not finish; without it, run from the start")
+        ->needs(seeds);
     app.add_option("--vary", f.variations,
                    "with --seeds: run every seed with each value of a parameter, NAME=V1,V2,... or "
                    "NAME=FIRST:STEP:LAST (repeatable: every combination is a cell, the first --vary changing "
@@ -265,11 +274,44 @@ CommandLine::CommandLine()
         ->type_name("G.svg")
         ->check(fileName(false))
         ->needs(seeds);
+    app.add_option("--effects", f.effects,
+                   "with --vary: write each varied parameter's main effects: for each of its values, the "
+                   "outcomes averaged over the other parameters and their paired differences from its value "
+                   "in the baseline cell")
+        ->type_name("F.csv")
+        ->check(fileName(false))
+        ->needs(seeds);
     app.add_option("--baseline", f.sweepBaseline,
                    "with --vary: the cell the comparison and the chart set the others against (default: the "
                    "cell with every parameter at its default, else cell 0)")
         ->type_name("CELL")
         ->check(count0);
+    CLI::Option* designOption =
+        app.add_option("--design", f.design,
+                       "with --seeds, instead of --vary: run the points of a sensitivity design over the --range "
+                       "factors as the cells: lhs:N (a Latin hypercube of N points), sobol:N (Saltelli's N (k + 2) "
+                       "points for Sobol indices) or morris:R[:P] (R Morris trajectories on P levels, default 4)")
+            ->type_name("METHOD:N")
+            ->needs(seeds);
+    app.add_option("--range", f.ranges,
+                   "with --design: a factor of the design and its range, NAME=LO:HI, LO below HI (repeatable; the "
+                   "factors in the order given)")
+        ->type_name("NAME=LO:HI")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->needs(designOption);
+    app.add_option("--design-seed", f.designSeed,
+                   "with --design: the seed of the design's own draws, 0 to 2^64 - 1 (default 0); the runs' seeds "
+                   "are --seeds")
+        ->type_name("S")
+        ->needs(designOption);
+    app.add_option("--design-file", f.designFile,
+                   "with --seeds, instead of --vary or --design: run the points of a design file (as `design` "
+                   "writes it) as the cells")
+        ->type_name("D.csv")
+        ->check(fileName(false))
+        ->needs(seeds)
+        ->excludes(designOption);
     app.add_option("--set", f.assignments,
                    "set a parameter of the colony, NAME=VALUE, for example hunger.interval=120 (repeatable; "
                    "--list-parameters lists them)")
@@ -285,6 +327,9 @@ CommandLine::CommandLine()
     merge->add_option("--seeds", f.mergeSeeds, "the whole experiment's seed list")->type_name("LIST")->required();
     merge->add_option("--compare", f.mergeCompare, "also write the merged summary's comparison of its cells")
         ->type_name("C.csv")
+        ->check(fileName(false));
+    merge->add_option("--effects", f.mergeEffects, "also write the merged summary's main effects of its parameters")
+        ->type_name("F.csv")
         ->check(fileName(false));
     merge->add_option("--baseline", f.mergeBaseline,
                       "the cell the comparison and the chart set the others against (default: the cell with "
@@ -312,6 +357,8 @@ CommandLine::CommandLine()
     runFile = app.add_subcommand("run", "run the experiment a TOML file describes: seeds, ticks, every, jobs, "
                                         "set, vary and outputs, as the options above would");
     runFile->add_option("file", f.experimentFile, "the experiment file")->type_name("EXPERIMENT.toml")->required();
+    runFile->add_flag("--resume", f.resume,
+                      "go on from the summary's .partial a stopped run of the file kept, as --resume does");
 
     compare = app.add_subcommand("compare", "write to standard output each cell's outcomes in a summary "
                                             "(mean, standard deviation, 95 % interval) and their differences "
@@ -324,6 +371,30 @@ CommandLine::CommandLine()
                         "default, else cell 0)")
         ->type_name("CELL")
         ->check(count0);
+    compare->add_option("--effects", f.compareEffects,
+                        "also write each varied parameter's main effects to F.csv (the comparison still goes to "
+                        "standard output)")
+        ->type_name("F.csv")
+        ->check(fileName(false));
+
+    designCommand = app.add_subcommand("design", "write a sensitivity design's points to a file without running "
+                                                 "them, for --design-file");
+    CLI::Option* method =
+        designCommand->add_option("--design", f.design, "lhs:N, sobol:N or morris:R[:P], as for an experiment")
+            ->type_name("METHOD:N")
+            ->required();
+    designCommand->add_option("--range", f.ranges, "a factor and its range, NAME=LO:HI (repeatable)")
+        ->type_name("NAME=LO:HI")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->required()
+        ->needs(method);
+    designCommand->add_option("--design-seed", f.designSeed, "the seed of the design's draws (default 0)")
+        ->type_name("S");
+    designCommand->add_option("--out", f.designOut, "the design file to write")
+        ->type_name("D.csv")
+        ->check(fileName(false))
+        ->required();
 
     app.footer("Images are read from res/ under the working directory or, when there is none,\n"
                "from the installed data folder, ../share/tessary/res beside the program's folder.\n"

@@ -47,6 +47,7 @@ public:
     bool runsFile() const { return runFile->parsed(); }
     bool compares() const { return compare->parsed(); }
     bool merges() const { return merge->parsed(); }
+    bool designs() const { return designCommand->parsed(); }
     bool seedGiven() const { return seed->count() > 0; }
     bool seedsGiven() const { return seeds->count() > 0; }
     bool csvGiven() const { return csv->count() > 0; }
@@ -58,6 +59,7 @@ private:
     CLI::App* merge = nullptr;
     CLI::App* runFile = nullptr;
     CLI::App* compare = nullptr;
+    CLI::App* designCommand = nullptr;
     CLI::Option* seed = nullptr;
     CLI::Option* seeds = nullptr;
     CLI::Option* csv = nullptr;

@@ -3,6 +3,7 @@
 #include "headless/FileContent.hpp"
 #include "headless/TomlKeyDepth.hpp"
 #include "headless/TomlKind.hpp"
+#include "output/TerminalText.hpp"
 
 #include <toml++/toml.h>
 
@@ -10,7 +11,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <utility>
@@ -42,26 +42,6 @@ bool comesFirst(const Problem& a, const Problem& b)
         return std::make_pair(p.line == 0 ? std::numeric_limits<std::uint32_t>::max() : p.line, p.column);
     };
     return place(a) < place(b);
-}
-
-// The reason, one line, is printed to a terminal: a key or value may hold
-// any character, so control characters are shown escaped.
-std::string oneLine(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-        {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
-            shown += escaped.data();
-        }
-        else
-            shown += c;
-    }
-    return shown;
 }
 
 // Arguments are handed to exec for every worker, where a NUL would end them early.
@@ -231,6 +211,106 @@ void readVary(const toml::table& table, const ExperimentFile::Checker& checkPara
     }
 }
 
+// [range]: NAME = [LO, HI] or "LO:HI", as --range NAME=LO:HI, in the file's order.
+void readRange(const toml::table& table, const ExperimentFile::Checker& checkParameter, OptionFields& fields,
+               ExperimentFile::KeyLines& lines, std::vector<Problem>& problems)
+{
+    for (const Leaf& leaf : parameters(table, "range", problems))
+    {
+        const std::string key = "range." + leaf.name;
+        lines[key] = leaf.key->source().begin.line;
+        std::string ends;
+        if (const auto* text = leaf.node->as_string())
+        {
+            ends = text->get();
+            if (std::count(ends.begin(), ends.end(), ':') != 1 || ends.find(',') != std::string::npos)
+            {
+                addProblem(problems, leaf.node->source(), key, "needs [LO, HI] or \"LO:HI\", got \"" + ends + "\"");
+                continue;
+            }
+        }
+        else if (const auto* pair = leaf.node->as_array(); pair && pair->size() == 2)
+        {
+            for (const toml::node& element : *pair)
+            {
+                std::string problem;
+                const std::string value = numberArgument(element, problem);
+                if (!problem.empty())
+                    addProblem(problems, element.source(), key, problem);
+                else
+                    check(checkParameter, leaf, value, element.source(), key, problems);
+                ends += (ends.empty() ? "" : ":") + value;
+            }
+        }
+        else
+        {
+            addProblem(problems, leaf.node->source(), key,
+                       std::string("needs [LO, HI] or \"LO:HI\", got ") +
+                           (leaf.node->as_array() ? "an array of " + std::to_string(leaf.node->as_array()->size())
+                                                  : std::string(TomlKind::of(*leaf.node))));
+            continue;
+        }
+        fields.ranges.push_back(leaf.name + "=" + ends);
+    }
+}
+
+// [design]: method, size, levels (Morris') and seed, as --design METHOD:SIZE[:LEVELS] and --design-seed.
+void readDesign(const toml::table& table, OptionFields& fields, ExperimentFile::KeyLines& lines,
+                std::vector<Problem>& problems)
+{
+    const char* const known = "method, size, levels, seed";
+    std::string method, size, levels;
+    for (auto&& [key, node] : table)
+    {
+        const std::string name = "design." + std::string(key.str());
+        lines[name] = key.source().begin.line;
+        const auto whole = [&](std::string& into) {
+            if (const auto* integer = node.as_integer(); integer && integer->get() >= 0)
+                into = std::to_string(integer->get());
+            else
+                addProblem(problems, node.source(), name,
+                           "needs a whole number from 0, got " +
+                               (integer ? std::to_string(integer->get()) : std::string(TomlKind::of(node))));
+        };
+        if (key.str() == "method")
+        {
+            if (const auto* text = node.as_string(); text && (text->get() == "lhs" || text->get() == "sobol" ||
+                                                              text->get() == "morris"))
+                method = text->get();
+            else
+                addProblem(problems, node.source(), name, "needs \"lhs\", \"sobol\" or \"morris\"");
+        }
+        else if (key.str() == "size")
+            whole(size);
+        else if (key.str() == "levels")
+            whole(levels);
+        else if (key.str() == "seed")
+        {
+            // Beyond 2^63 - 1 a TOML integer cannot hold it: a string of digits can.
+            if (const auto* text = node.as_string())
+            {
+                if (std::string problem = textProblem(text->get()); !problem.empty())
+                    addProblem(problems, node.source(), name, problem);
+                else
+                    fields.designSeed = text->get();
+            }
+            else
+                whole(fields.designSeed);
+        }
+        else
+            addProblem(problems, key.source(), name, std::string("unknown key (known: ") + known + ")");
+    }
+    const toml::source_region& at = table.source();
+    if (method.empty() && !table.contains("method"))
+        addProblem(problems, at, "design", "needs its method (\"lhs\", \"sobol\" or \"morris\")");
+    else if (size.empty() && !table.contains("size"))
+        addProblem(problems, at, "design", "needs its size (N points, N base rows or R trajectories)");
+    else if (!levels.empty() && method != "morris")
+        addProblem(problems, table.get("levels")->source(), "design.levels", "a Morris design's alone");
+    if (!method.empty() && !size.empty())
+        fields.design = method + ":" + size + (levels.empty() ? "" : ":" + levels);
+}
+
 // How each key of the file becomes its option's field. Listed in the order
 // unknown keys are told of.
 enum class Kind
@@ -241,7 +321,9 @@ enum class Kind
     flag,
     set,
     vary,
-    outputs
+    outputs,
+    range,
+    design
 };
 
 struct Key
@@ -252,7 +334,7 @@ struct Key
     bool OptionFields::*flag = nullptr;
 };
 
-constexpr std::array<Key, 10> topKeys = {{
+constexpr std::array<Key, 13> topKeys = {{
     {"seeds", Kind::seeds, &OptionFields::seeds},
     {"ticks", Kind::count, &OptionFields::ticks},
     {"every", Kind::count, &OptionFields::every},
@@ -263,13 +345,17 @@ constexpr std::array<Key, 10> topKeys = {{
     {"set", Kind::set},
     {"vary", Kind::vary},
     {"outputs", Kind::outputs},
+    {"range", Kind::range},
+    {"design", Kind::design},
+    {"design_file", Kind::text, &OptionFields::designFile},
 }};
 
-constexpr std::array<Key, 6> outputKeys = {{
+constexpr std::array<Key, 7> outputKeys = {{
     {"summary", Kind::text, &OptionFields::summary},
     {"csv_dir", Kind::text, &OptionFields::csvDir},
     {"plot", Kind::text, &OptionFields::plot},
     {"compare", Kind::text, &OptionFields::compare},
+    {"effects", Kind::text, &OptionFields::effects},
     // A cell number, checked as --baseline checks it.
     {"baseline", Kind::count, &OptionFields::sweepBaseline},
     {"plot_diff", Kind::text, &OptionFields::plotDiff},
@@ -287,7 +373,9 @@ void refuseUnknownKeys(const toml::table& table, const std::array<Key, N>& known
     {
         const std::string name = prefix + std::string(key.str());
         lines[name] = key.source().begin.line;
-        if (std::none_of(known.begin(), known.end(), [&](const Key& k) { return key.str() == k.name; }))
+        // The key's text by name: clang 14 cannot capture a structured binding in a lambda.
+        const std::string_view text = key.str();
+        if (std::none_of(known.begin(), known.end(), [&text](const Key& k) { return text == k.name; }))
             addProblem(problems, key.source(), name, "unknown key (known: " + names + ")");
     }
 }
@@ -329,6 +417,8 @@ void readOption(const Key& k, const toml::node& node, const std::string& key, Op
     case Kind::set:
     case Kind::vary:
     case Kind::outputs:
+    case Kind::range:
+    case Kind::design:
         return;
     }
     if (!problem.empty())
@@ -348,13 +438,18 @@ void readDocument(const toml::table& document, const ExperimentFile::Checker& ch
         if (node == nullptr)
             continue;
         const toml::table* table = node->as_table();
-        const bool wantsTable = k.kind == Kind::set || k.kind == Kind::vary || k.kind == Kind::outputs;
+        const bool wantsTable = k.kind == Kind::set || k.kind == Kind::vary || k.kind == Kind::outputs ||
+                                k.kind == Kind::range || k.kind == Kind::design;
         if (wantsTable && table == nullptr)
             addProblem(problems, node->source(), k.name, std::string("needs a table, got ") + TomlKind::of(*node));
         else if (k.kind == Kind::set)
             readSet(*table, checkParameter, fields, lines, problems);
         else if (k.kind == Kind::vary)
             readVary(*table, checkParameter, fields, lines, problems);
+        else if (k.kind == Kind::range)
+            readRange(*table, checkParameter, fields, lines, problems);
+        else if (k.kind == Kind::design)
+            readDesign(*table, fields, lines, problems);
         else if (k.kind == Kind::outputs)
         {
             refuseUnknownKeys(*table, outputKeys, "outputs.", lines, problems);
@@ -373,9 +468,9 @@ std::string ExperimentFile::read(const std::string& path, const Checker& checkPa
 {
     std::string content;
     if (std::string problem = FileContent::read(path, maxBytes, content); !problem.empty())
-        return oneLine(problem);
+        return TerminalText::printable(problem);
     if (const std::size_t line = TomlKeyDepth::firstTooDeep(content); line != 0)
-        return oneLine(path + ":" + std::to_string(line) + ": a key of more than " +
+        return TerminalText::printable(path + ":" + std::to_string(line) + ": a key of more than " +
                        std::to_string(TomlKeyDepth::mostParts) + " dotted parts");
     toml::table document;
     try
@@ -384,7 +479,7 @@ std::string ExperimentFile::read(const std::string& path, const Checker& checkPa
     }
     catch (const toml::parse_error& error)
     {
-        return oneLine(path + ":" + std::to_string(error.source().begin.line) + ": " +
+        return TerminalText::printable(path + ":" + std::to_string(error.source().begin.line) + ": " +
                        std::string(error.description()));
     }
     OptionFields found;
@@ -400,7 +495,7 @@ std::string ExperimentFile::read(const std::string& path, const Checker& checkPa
     }
     const Problem& first = *std::min_element(problems.begin(), problems.end(), comesFirst);
     const std::string place = first.line == 0 ? path : path + ":" + std::to_string(first.line);
-    return oneLine(place + ": " + first.key + ": " + first.what);
+    return TerminalText::printable(place + ": " + first.key + ": " + first.what);
 }
 
 std::string ExperimentFile::numberText(double value)

@@ -2,6 +2,7 @@
 #define ORVIK_HEADLESS_COMMAND_HPP
 
 #include "headless/CompareCommand.hpp"
+#include "headless/DesignCommand.hpp"
 #include "headless/ExperimentCommand.hpp"
 #include "headless/ExperimentFileCommand.hpp"
 #include "headless/HelpCommand.hpp"
@@ -17,7 +18,8 @@ namespace orvik
 // What one invocation of the headless runner does, chosen once from its
 // command line (HeadlessOptions::parse); each command runs itself.
 using HeadlessCommand = std::variant<HelpCommand, ParameterListCommand, VersionCommand, SingleRunCommand,
-                                     ExperimentCommand, ExperimentFileCommand, MergeCommand, CompareCommand>;
+                                     ExperimentCommand, ExperimentFileCommand, MergeCommand, CompareCommand,
+                                     DesignCommand>;
 } // namespace orvik
 
 #endif

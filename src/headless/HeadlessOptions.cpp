@@ -2,6 +2,8 @@
 
 #include "common/DecimalNumber.hpp"
 #include "common/SeedInput.hpp"
+#include "experiment/DesignFile.hpp"
+#include "experiment/DesignRequest.hpp"
 #include "headless/CommandLine.hpp"
 #include "output/ProgramNames.hpp"
 #include "report/DiffPlot.hpp"
@@ -33,6 +35,7 @@ Problem merge(const Fields& f, MergeCommand& merge)
         return Problem::because("merge needs the merged file and at least one part");
     merge.output = f.mergeFiles.front();
     merge.comparePath = f.mergeCompare;
+    merge.effectsPath = f.mergeEffects;
     merge.plotPath = f.mergePlot;
     merge.plotDiffPath = f.mergePlotDiff;
     merge.csvDir = f.mergeCsvDir;
@@ -69,6 +72,57 @@ std::vector<OptionRefusal::Value> givenValues(const Fields& f, const std::vector
     return values;
 }
 
+// The design --range, --design and --design-seed ask for; the command
+// `design` and an experiment both read them so.
+OptionRefusal requested(const Fields& f, Design& design)
+{
+    DesignRequest request;
+    for (const std::string& range : f.ranges)
+        if (std::string problem = request.range(range); !problem.empty())
+            return OptionRefusal::of("--range", std::move(problem), nameOf(range));
+    if (!f.design.empty())
+        if (std::string problem = request.method(f.design); !problem.empty())
+            return OptionRefusal::of("--design", std::move(problem));
+    if (!f.designSeed.empty())
+        if (std::string problem = request.seed(f.designSeed); !problem.empty())
+            return OptionRefusal::of("--design-seed", std::move(problem));
+    std::string option;
+    if (std::string problem = request.check(&option); !problem.empty())
+        return OptionRefusal::of(option, std::move(problem));
+    if (std::string problem = request.generate(design); !problem.empty())
+    {
+        std::string factor = problem.substr(0, problem.find(':'));
+        return OptionRefusal::of("--range", std::move(problem), std::move(factor));
+    }
+    return {};
+}
+
+// An experiment's design, made here or read from a file, as the grid's cells.
+OptionRefusal designed(const Fields& f, ParameterGrid& grid)
+{
+    const bool generated = !f.ranges.empty() || !f.design.empty() || !f.designSeed.empty();
+    if (!generated && f.designFile.empty())
+        return {};
+    const char* const option = generated ? "--design" : "--design-file";
+    if (!f.variations.empty())
+        return {"", std::string(option) + " and --vary do not go together: a design's points are its cells",
+                {{"--vary", nameOf(f.variations.front())}, {option, ""}}};
+    if (generated && !f.designFile.empty())
+        return {"", "--design-file is a design made elsewhere: it goes without --range, --design and --design-seed",
+                {{"--design-file", ""}}};
+    Design design;
+    if (generated)
+    {
+        if (OptionRefusal refusal = requested(f, design))
+            return refusal;
+    }
+    else if (const Problem problem = DesignFile::read(f.designFile, design))
+        return OptionRefusal::of("--design-file", problem.reason());
+    if (std::string problem = grid.design(design); !problem.empty())
+        return OptionRefusal::of(generated ? "--range" : "--design-file", std::move(problem));
+    return {};
+}
+
 // What a single run shares with an experiment: the parameters, ticks,
 // every, quiet and the chart.
 OptionRefusal shared(const Fields& f, ExperimentPlan& plan)
@@ -81,9 +135,24 @@ OptionRefusal shared(const Fields& f, ExperimentPlan& plan)
         if (std::string problem = plan.grid.vary(variation); !problem.empty())
             // Set and varied both: about its --set as well.
             return {"--vary", std::move(problem), givenValues(f, {nameOf(variation)})};
+    if (OptionRefusal refusal = designed(f, plan.grid))
+        return refusal;
     std::vector<std::string> names;
     if (std::string problem = plan.grid.check(&names); !problem.empty())
+    {
+        if (plan.grid.designed())
+        {
+            // About the factors' ranges, or the file, and the --set ones.
+            std::vector<OptionRefusal::Value> about = givenValues(f, names);
+            for (const std::string& range : f.ranges)
+                if (std::find(names.begin(), names.end(), nameOf(range)) != names.end())
+                    about.push_back({"--range", nameOf(range)});
+            if (!f.designFile.empty())
+                about.push_back({"--design-file", ""});
+            return {f.designFile.empty() ? "--range" : "--design-file", std::move(problem), std::move(about)};
+        }
         return {plan.grid.varied() ? "--vary" : "--set", std::move(problem), givenValues(f, names)};
+    }
     if (!f.ticks.empty())
         plan.ticks = *CommandLine::count(f.ticks);
     if (!f.every.empty())
@@ -122,9 +191,24 @@ OptionRefusal experimentOnly(const Fields& f, ExperimentCommand& experiment)
         if (std::string problem = SeedShard::parse(f.shard, plan.shard); !problem.empty())
             return OptionRefusal::of("--shard", std::move(problem));
     plan.comparePath = f.compare;
+    plan.effectsPath = f.effects;
+    // A parameter's effect needs two of its values; one cell has none.
+    if (!plan.effectsPath.empty() && plan.grid.cells() < 2)
+        return {"", "--effects F.csv needs a parameter varied over two or more values (--vary)", {{"--effects", ""}}};
+    // A design's values are not levels shared by many cells, so there is no
+    // mean over the others to take; its factors' effects are its indices.
+    if (!plan.effectsPath.empty() && plan.grid.designed())
+        return {"", "--effects F.csv is for a grid of --vary values: a design's factors are measured by the "
+                    "sensitivity command",
+                {{"--effects", ""}}};
     plan.jobs = f.jobs.empty() ? HeadlessOptions::usableCpus() : *CommandLine::count(f.jobs);
     plan.summaryPath = f.summary;
     plan.csvDir = f.csvDir;
+    plan.resume = f.resume;
+    // What a stopped run finished is read back from its summary alone.
+    if (plan.resume && plan.summaryPath.empty())
+        return {"", "--resume goes on from the summary a stopped run kept: this experiment writes none",
+                {{"--summary", ""}}};
     return {};
 }
 } // namespace
@@ -186,17 +270,28 @@ Problem HeadlessOptions::parseCommand(const std::vector<std::string>& args, Head
     if (line.runsFile())
     {
         // The file says everything: options beside it would go unheard.
-        if (args.size() != 2 || args.front() != "run")
+        const bool resumed = given(args, "--resume");
+        if (args.size() != (resumed ? 3u : 2u) || args.front() != "run")
             return Problem::because("run takes the experiment file alone");
-        command = ExperimentFileCommand{f.experimentFile};
+        command = ExperimentFileCommand{f.experimentFile, resumed};
         return {};
     }
     if (line.compares())
     {
-        CompareCommand compare{f.comparedSummary, std::nullopt};
+        CompareCommand compare{f.comparedSummary, std::nullopt, {}};
         if (!f.baseline.empty())
             compare.baseline = DecimalNumber::parse(f.baseline, 0, CommandLine::largestCellNumber);
+        compare.effectsPath = f.compareEffects;
         command = compare;
+        return {};
+    }
+    if (line.designs())
+    {
+        DesignCommand design;
+        if (const OptionRefusal refusal = requested(f, design.design))
+            return Problem::because("design: " + refusal.problem().reason());
+        design.outPath = f.designOut;
+        command = std::move(design);
         return {};
     }
     if (line.merges())

@@ -3,6 +3,7 @@
 #include "common/Problem.hpp"
 #include "experiment/CellComparison.hpp"
 #include "experiment/ExperimentRunner.hpp"
+#include "experiment/MainEffects.hpp"
 #include "experiment/MergedChart.hpp"
 #include "experiment/SummaryMerge.hpp"
 #include "headless/OutputClash.hpp"
@@ -69,12 +70,18 @@ int MergeCommand::run(const CommandContext& context) const
                                  [this](const SummaryTable::Row& row) { return row.cell == *baseline; }))
         return context.usageError("merge: --baseline: the merged summary has no cell " + std::to_string(*baseline),
                                   false);
-    OutputFile file, comparison, chart, diffChart;
+    if (!effectsPath.empty() && MainEffects::varied(merged.table).empty())
+        return context.usageError("merge: --effects: the merged summary varies no parameter", false);
+    if (!effectsPath.empty() && merged.table.hasDesignSeed)
+        return context.usageError(std::string("merge: --effects: ") + MainEffects::designStudy, false);
+    OutputFile file, comparison, chart, diffChart, effects;
     Problem problem;
     if (!toStandardOutput())
         problem = Problem::from(file.open(output, "merged summary"));
     if (!problem && !comparePath.empty())
         problem = Problem::from(comparison.open(comparePath, "comparison"));
+    if (!problem && !effectsPath.empty())
+        problem = Problem::from(effects.open(effectsPath, "main effects"));
     if (!problem && !plotPath.empty())
         problem = Problem::from(chart.open(plotPath, "plot"));
     if (!problem && !plotDiffPath.empty())
@@ -98,11 +105,15 @@ int MergeCommand::run(const CommandContext& context) const
         if (const Problem unfit =
                 CellComparison::write(merged.table, baseline, ExperimentRunner::defaults(), comparison.stream()))
             problem = Problem::because("merge: the comparison: " + unfit.reason());
-    // Every file is written before any replaces an earlier one: the chart,
-    // the comparison, the merged summary last (or to standard output, as
-    // with --csv -: the merged summary alone goes there).
+    if (!problem && effects.isOpen())
+        if (const Problem unfit =
+                MainEffects::write(merged.table, baseline, ExperimentRunner::defaults(), effects.stream()))
+            problem = Problem::because("merge: the main effects: " + unfit.reason());
+    // Every file is written before any replaces an earlier one: the charts,
+    // the comparison, the main effects, the merged summary last (or to
+    // standard output, as with --csv -: the merged summary alone goes there).
     std::vector<OutputFile*> files;
-    for (OutputFile* written : {&chart, &diffChart, &comparison, &file})
+    for (OutputFile* written : {&chart, &diffChart, &comparison, &effects, &file})
         if (written->isOpen())
             files.push_back(written);
     for (OutputFile* written : files)

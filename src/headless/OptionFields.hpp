@@ -18,6 +18,7 @@ struct OptionFields
     std::vector<std::string> mergeFiles;
     bool quiet = false;
     bool allowMissingImages = false;
+    bool resume = false;
     std::vector<std::string> assignments;
     std::vector<std::string> variations;
     std::string compare;
@@ -27,6 +28,12 @@ struct OptionFields
     std::string plotDiff, mergePlotDiff;
     std::string experimentFile;
     std::string comparedSummary, baseline;
+    std::string effects, mergeEffects, compareEffects; // a sweep's, merge's and compare's --effects
+    // A design's factors (NAME=LO:HI), method, seed, or a design file; the
+    // `design` command's file to write.
+    std::vector<std::string> ranges;
+    std::string design, designSeed, designFile;
+    std::string designOut;
 };
 } // namespace orvik
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -65,6 +66,8 @@ Problem OutputClash::ofRun(const ExperimentPlan& options, const std::string& csv
         outputs.emplace_back("--summary", options.summaryPath);
     if (!options.comparePath.empty())
         outputs.emplace_back("--compare", options.comparePath);
+    if (!options.effectsPath.empty())
+        outputs.emplace_back("--effects", options.effectsPath);
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
             if (FileIdentity::same(outputs[i].second, outputs[j].second))
@@ -95,17 +98,17 @@ Problem OutputClash::ofRun(const ExperimentPlan& options, const std::string& csv
 Problem OutputClash::ofMerge(const MergeCommand& options)
 {
     const std::string& plot = options.plotPath;
-    if (!plot.empty() && !options.comparePath.empty() && FileIdentity::same(plot, options.comparePath))
-        return Problem::because("--plot '" + plot + "' and --compare '" + options.comparePath +
-                                "' name the same file");
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--plot", &plot}, {"--compare", &options.comparePath}, {"--plot-diff", &options.plotDiffPath}};
-    // The difference chart against either earlier output.
-    if (!options.plotDiffPath.empty())
-        for (std::size_t i = 0; i < 2; ++i)
-            if (!outputs[i].second->empty() && FileIdentity::same(*outputs[i].second, options.plotDiffPath))
-                return Problem::because(std::string(outputs[i].first) + " '" + *outputs[i].second +
-                                        "' and --plot-diff '" + options.plotDiffPath + "' name the same file");
+    const std::pair<const char*, const std::string*> outputs[] = {{"--plot", &plot},
+                                                                  {"--compare", &options.comparePath},
+                                                                  {"--effects", &options.effectsPath},
+                                                                  {"--plot-diff", &options.plotDiffPath}};
+    // Each output against every other.
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+                FileIdentity::same(*outputs[i].second, *outputs[j].second))
+                return Problem::because(std::string(outputs[i].first) + " '" + *outputs[i].second + "' and " +
+                                        outputs[j].first + " '" + *outputs[j].second + "' name the same file");
     for (const auto& [flag, path] : outputs)
     {
         if (path->empty())
@@ -121,7 +124,8 @@ Problem OutputClash::ofMerge(const MergeCommand& options)
             return Problem::because(named + " is a run's CSV in --csv-dir '" + options.csvDir + "'");
     }
     // The charts are drawn from the runs' CSVs: the merged file may not replace one.
-    if ((!plot.empty() || !options.plotDiffPath.empty()) && !options.toStandardOutput() && runCsvIn(options.output, options.csvDir))
+    if ((!plot.empty() || !options.plotDiffPath.empty()) && !options.toStandardOutput() &&
+        runCsvIn(options.output, options.csvDir))
         return Problem::because("the merged file '" + options.output + "' is a run's CSV in --csv-dir '" +
                                 options.csvDir + "'");
     return {};
@@ -140,7 +144,8 @@ Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std
                          {"--plot", options.plotPath},
                          {"--plot-diff", options.plotDiffPath},
                          {"--summary", options.summaryPath},
-                         {"--compare", options.comparePath}};
+                         {"--compare", options.comparePath},
+                         {"--effects", options.effectsPath}};
     for (const auto& [option, path] : files)
     {
         struct stat file = {};
@@ -149,6 +154,20 @@ Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std
             return Problem::because(std::string(option) + " '" + path + "' is standard output, where " +
                                     (csvToStandardOutput ? "the CSV goes" : "the report goes") + " too");
     }
+    return {};
+}
+
+Problem OutputClash::ofCompare(const CompareCommand& compare, int outDescriptor)
+{
+    const std::string& effects = compare.effectsPath;
+    if (effects.empty())
+        return {};
+    if (FileIdentity::same(effects, compare.summaryPath))
+        return Problem::because("--effects '" + effects + "' is also the summary '" + compare.summaryPath + "'");
+    struct stat standardOutput = {}, file = {};
+    if (outDescriptor >= 0 && ::fstat(outDescriptor, &standardOutput) == 0 && ::stat(effects.c_str(), &file) == 0 &&
+        file.st_dev == standardOutput.st_dev && file.st_ino == standardOutput.st_ino)
+        return Problem::because("--effects '" + effects + "' is standard output, where the comparison goes too");
     return {};
 }
 } // namespace orvik

@@ -3,6 +3,7 @@
 
 #include "common/Problem.hpp"
 #include "experiment/ExperimentPlan.hpp"
+#include "headless/CompareCommand.hpp"
 #include "headless/MergeCommand.hpp"
 
 #include <cstdint>
@@ -20,9 +21,13 @@ public:
     // that is the CSV folder or a CSV the experiment writes in it, or one of
     // the images. `csvPath` is a single run's --csv ("-": standard output).
     static Problem ofRun(const ExperimentPlan& plan, const std::string& csvPath);
-    // A merge's charts or comparison that would replace the merged file,
-    // another of them, a part or a run's CSV the charts are drawn from.
+    // A merge's charts, comparison or main effects that would replace the
+    // merged file, another of them, a part or a run's CSV the charts are
+    // drawn from.
     static Problem ofMerge(const MergeCommand& merge);
+    // Compare's main effects that would replace the summary it reads, or
+    // the file standard output writes to (`outDescriptor`).
+    static Problem ofCompare(const CompareCommand& compare, int outDescriptor);
     // An output that is the file standard output writes to (`outDescriptor`)
     // while something else goes there too: the two would overwrite each other.
     static Problem withStandardOutput(const ExperimentPlan& plan, const std::string& csvPath, int outDescriptor);

@@ -68,6 +68,8 @@ std::optional<int> RunOutputs::prepare(const CommandContext& context, const Expe
         reason = Problem::from(compareFile.open(plan.comparePath, "comparison"));
     if (!reason && !plan.plotDiffPath.empty())
         reason = Problem::from(plotDiffFile.open(plan.plotDiffPath, "difference chart"));
+    if (!reason && !plan.effectsPath.empty())
+        reason = Problem::from(effectsFile.open(plan.effectsPath, "main effects"));
     if (!reason && !plan.csvDir.empty())
     {
         std::error_code error;

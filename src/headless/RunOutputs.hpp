@@ -30,12 +30,14 @@ public:
     OutputFile* plotDiff() { return opened(plotDiffFile); }
     OutputFile* summary() { return opened(summaryFile); }
     OutputFile* comparison() { return opened(compareFile); }
+    OutputFile* effects() { return opened(effectsFile); }
 
 private:
     static OutputFile* opened(OutputFile& file) { return file.isOpen() ? &file : nullptr; }
 
     std::string fingerprint;
     OutputFile csvFile, plotFile, summaryFile, compareFile, plotDiffFile;
+    OutputFile effectsFile;
 };
 } // namespace orvik
 

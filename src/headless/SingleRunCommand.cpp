@@ -9,6 +9,7 @@
 #include "output/ProgramNames.hpp"
 #include "output/ProgressBar.hpp"
 #include "output/StopSignals.hpp"
+#include "output/TerminalText.hpp"
 #include "report/SvgPlot.hpp"
 #include "sim/ColonySnapshot.hpp"
 #include "sim/HeadlessWorld.hpp"
@@ -176,9 +177,10 @@ int SingleRunCommand::simulate(const CommandContext& context, OutputFile* csvFil
         return 0;
     context.err << programName << ": stopped by " << StopSignals::name(StopSignals::received()) << " at tick " << done;
     if (csvFile)
-        context.err << ": the rows so far are in '" << csvFile->keptPath(true) << "'";
+        context.err << ": the rows so far are in '" << TerminalText::printable(csvFile->keptPath(true)) << "'";
     if (plotFile)
-        context.err << (csvFile ? ", their chart in '" : ": the chart so far is in '") << plotFile->keptPath(true) << "'";
+        context.err << (csvFile ? ", their chart in '" : ": the chart so far is in '")
+                    << TerminalText::printable(plotFile->keptPath(true)) << "'";
     context.err << std::endl;
     return 128 + StopSignals::received();
 }

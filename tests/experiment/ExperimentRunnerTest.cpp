@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <signal.h>
 #include <sstream>
@@ -198,6 +199,38 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
     EXPECT_EQ(afterHangUp.err, "tessary-headless: stopped by SIGHUP: the rows so far are in 'F.partial'\n");
     EXPECT_EQ(readFile(dir / "F"), summaryBefore);
     EXPECT_EQ(lines(readFile(dir / "F.partial")).at(1).rfind("0,ok,", 0), 0u);
+}
+
+// A sweep stopped with its main effects asked for keeps them beside the rows
+// so far: with the second cell begun, pheromone.decay_interval has two
+// values; with the first alone, no parameter has and the file is empty.
+TEST_F(ExperimentRuns, AStoppedSweepKeepsItsMainEffectsSoFar)
+{
+    std::ofstream(dir / "E.csv") << "earlier effects\n";
+    for (const char* after : {"cell 0, seed 0:", "cell 0, seed 1:"})
+    {
+        SCOPED_TRACE(after);
+        fs::remove(dir / "E.csv.partial");
+        Launch stopped{{"--seeds", "0..1", "--ticks", "6000", "--every", "3000", "--jobs", "1", "--vary",
+                        "hunger.interval=120,180", "--vary", "pheromone.decay_interval=50,100", "--summary", "F",
+                        "--effects", "E.csv"},
+                       dir, dir / "err.txt", "", after, SIGTERM, false};
+        const RunResult afterStop = launch(stopped);
+        EXPECT_EQ(afterStop.status, 143) << afterStop.err;
+        EXPECT_EQ(afterStop.err, "tessary-headless: stopped by SIGTERM: the rows so far are in 'F.partial', "
+                                 "the main effects so far in 'E.csv.partial'\n");
+        EXPECT_EQ(readFile(dir / "E.csv"), "earlier effects\n");
+        ASSERT_TRUE(fs::exists(dir / "E.csv.partial"));
+        const std::vector<std::string> rows = lines(readFile(dir / "F.partial"));
+        const std::string effects = readFile(dir / "E.csv.partial");
+        // Cell 1 is reached once a second row of the summary is in cell 1.
+        const bool secondCell = std::any_of(rows.begin() + 1, rows.end(),
+                                            [](const std::string& row) { return row.rfind("1,", 0) == 0; });
+        if (secondCell)
+            EXPECT_EQ(lines(effects).size(), 1u + 2 * 11) << effects;
+        else
+            EXPECT_EQ(effects, "");
+    }
 }
 
 // A failed write of any output leaves every earlier file as it was, the
@@ -512,6 +545,85 @@ TEST_F(ExperimentRuns, MergedChartsAreTheOneProcessCharts)
     EXPECT_EQ(partial.find(">pheromone.decay_interval=200 (none drawn)<"), std::string::npos);
 }
 
+// A merged chart is drawn from the runs' own CSVs only: one copied from
+// another seed or cell is complete and well formed, and is refused by the
+// figures its rows give; a study of one cell reads its own layout even when
+// another study's CSVs share the folder, and is refused when both layouts
+// hold its runs.
+TEST_F(ExperimentRuns, MergedChartsTakeOnlyTheRunsOwnCsvs)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string runs = "--seeds 3..4 --ticks 600 --every 300 --quiet --jobs 2 ";
+    struct Study
+    {
+        const char* folder;
+        std::string options;
+    };
+    // One process's files of each: summary FOLDER.csv, chart FOLDER.svg.
+    const Study studies[] = {{"A", ""},
+                             {"B", "--vary ant.speed=3,4"},
+                             {"C", "--set ant.speed=4"},
+                             {"D", "--vary ant.speed=5"},
+                             {"E", "--vary ant.speed=5"}};
+    for (const Study& study : studies)
+    {
+        const std::string name = study.folder;
+        ASSERT_EQ(runProgram(runs + study.options + " --csv-dir " + name + " --summary " + name + ".csv --plot " +
+                                 name + ".svg",
+                             dir, err)
+                      .status,
+                  0);
+    }
+    // C's folder gets another sweep's cell-0; D's, another one-cell study's
+    // CSVs in the folder itself; E's, its own runs in the folder itself too.
+    fs::copy(dir / "B" / "cell-0", dir / "C" / "cell-0");
+    for (const char* seed : {"seed-3.csv", "seed-4.csv"})
+    {
+        fs::copy(dir / "C" / seed, dir / "D" / seed);
+        fs::copy(dir / "E" / "cell-0" / seed, dir / "E" / seed);
+    }
+    const std::string seed3 = readFile(dir / "A" / "seed-3.csv");
+    fs::copy(dir / "A" / "seed-4.csv", dir / "A" / "seed-3.csv", fs::copy_options::overwrite_existing);
+    fs::copy(dir / "B" / "cell-0" / "seed-4.csv", dir / "B" / "cell-1" / "seed-4.csv",
+             fs::copy_options::overwrite_existing);
+
+    struct Case
+    {
+        const char* folder;
+        std::string err; // none: the chart is the one-process chart
+    };
+    const Case cases[] = {
+        {"A", "seed 3's CSV 'A/seed-3.csv' is not seed 3's run: its rows give piles 15 where the summary's line 2 "
+              "has 14"},
+        {"B", "cell 1, seed 4's CSV 'B/cell-1/seed-4.csv' is not seed 4's run: its rows give final_store 18 "
+              "where the summary's line 5 has 31"},
+        {"C", ""},
+        {"D", ""},
+        {"E", "both 'E/seed-3.csv' and 'E/cell-0/seed-3.csv' are seed 3's run, and so for every run: one cell with "
+              "--set cannot be told from a sweep of one value; move the other study's CSVs out of 'E'"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = c.folder;
+        SCOPED_TRACE(name);
+        std::ofstream(dir / "M.svg") << "earlier\n";
+        fs::remove(dir / "M.csv");
+        const RunResult run =
+            runProgram("merge --seeds 3..4 --plot M.svg --csv-dir " + name + " M.csv " + name + ".csv", dir, err);
+        if (c.err.empty())
+        {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(readFile(dir / "M.svg"), readFile(dir / (name + ".svg")));
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tessary-headless: merge: " + c.err + "\n");
+        EXPECT_EQ(readFile(dir / "M.svg"), "earlier\n");
+        EXPECT_FALSE(fs::exists(dir / "M.csv"));
+    }
+    EXPECT_NE(seed3, readFile(dir / "A" / "seed-3.csv"));
+}
+
 // The comparison and the chart set every cell against one baseline: the
 // cell at the defaults unless one is asked for, whether the sweep runs in one
 // process, is merged from its summary or is described by a file.
@@ -656,6 +768,7 @@ TEST_F(ExperimentRuns, DiffChartRefusalsWriteNothing)
         {sweep + "--plot-diff x.svg --plot ./x.svg", "--plot './x.svg' and --plot-diff 'x.svg' name the same file"},
         {sweep + "--plot-diff x.svg --summary x.svg", "--plot-diff 'x.svg' and --summary 'x.svg' name the same file"},
         {sweep + "--plot-diff x.svg --compare x.svg", "--plot-diff 'x.svg' and --compare 'x.svg' name the same file"},
+        {sweep + "--plot-diff x.svg --effects x.svg", "--plot-diff 'x.svg' and --effects 'x.svg' name the same file"},
         {sweep + "--plot-diff D --csv-dir D", "--plot-diff 'D' is the CSV folder 'D'"},
         {sweep + "--plot-diff D/cell-1/seed-0.csv --csv-dir D",
          "--plot-diff 'D/cell-1/seed-0.csv' is cell 1, seed 0's CSV in --csv-dir 'D'"},
@@ -666,6 +779,8 @@ TEST_F(ExperimentRuns, DiffChartRefusalsWriteNothing)
          "merge: --plot 'x.svg' and --plot-diff 'x.svg' name the same file"},
         {"merge --seeds 0..1 --plot-diff x.svg --compare ./x.svg --csv-dir E M.csv S.csv",
          "merge: --compare './x.svg' and --plot-diff 'x.svg' name the same file"},
+        {"merge --seeds 0..1 --plot-diff x.svg --effects ./x.svg --csv-dir E M.csv S.csv",
+         "merge: --effects './x.svg' and --plot-diff 'x.svg' name the same file"},
         {"merge --seeds 0..1 --plot-diff M.csv --csv-dir E M.csv S.csv",
          "merge: --plot-diff 'M.csv' is also the merged file"},
         {"merge --seeds 0..1 --plot-diff S.csv --csv-dir E M.csv S.csv",
@@ -685,6 +800,59 @@ TEST_F(ExperimentRuns, DiffChartRefusalsWriteNothing)
         EXPECT_FALSE(fs::exists(dir / "D"));
     }
     EXPECT_EQ(readFile(dir / "E" / "cell-0" / "seed-1.csv"), csv);
+}
+
+// A grid's main effects are one file whether the sweep writes them, its
+// merge, compare or its experiment file: each parameter's values, every
+// outcome, against the parameter's value in the baseline cell.
+TEST_F(ExperimentRuns, TheMainEffectsAreOneFileWhereverTheyAreWritten)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string sweep = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 3 "
+                              "--vary pheromone.decay_interval=50,100 --vary hunger.interval=120,180,240 --summary S.csv";
+    for (const std::string baseline : {"", "5"})
+    {
+        SCOPED_TRACE("--baseline " + baseline);
+        const std::string asked = baseline.empty() ? "" : " --baseline " + baseline;
+        const RunResult whole = runProgram(sweep + asked + " --compare C.csv --effects E.csv", dir, err);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const std::vector<std::string> effects = lines(readFile(dir / "E.csv"));
+        // Two values of one parameter and three of the other, 11 outcomes each.
+        ASSERT_EQ(effects.size(), 1u + (2 + 3) * 11);
+        const std::vector<std::string> header = split(effects[0]);
+        EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 3),
+                  (std::vector<std::string>{"parameter", "value", "outcome"}));
+        const std::size_t column =
+            static_cast<std::size_t>(std::find(header.begin(), header.end(), "baseline") - header.begin());
+        ASSERT_LT(column, header.size());
+        // Cell 4 holds both defaults (100, 180); cell 5 is 100 and 240.
+        const std::map<std::string, std::string> baselineOf = {
+            {"pheromone.decay_interval", "100"}, {"hunger.interval", baseline.empty() ? "180" : "240"}};
+        for (std::size_t i = 1; i < effects.size(); ++i)
+        {
+            const std::vector<std::string> row = split(effects[i]);
+            ASSERT_LT(column, row.size()) << effects[i];
+            const std::string& expected = baselineOf.at(row[0]);
+            EXPECT_EQ(row[column], row[1] == expected ? "" : expected) << effects[i];
+        }
+
+        const RunResult merged = runProgram("merge --seeds 0..2" + asked + " --effects ME.csv M.csv S.csv", dir, err);
+        ASSERT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(readFile(dir / "ME.csv"), readFile(dir / "E.csv"));
+        const RunResult compared = runProgram("compare S.csv" + asked + " --effects CE.csv", dir, err);
+        ASSERT_EQ(compared.status, 0) << compared.err;
+        EXPECT_EQ(readFile(dir / "CE.csv"), readFile(dir / "E.csv"));
+        EXPECT_EQ(compared.out, readFile(dir / "C.csv"));
+
+        std::ofstream(dir / "sweep.toml") << "seeds = \"0..2\"\nticks = 600\nevery = 300\nquiet = true\njobs = 3\n"
+                                             "[vary]\npheromone.decay_interval = [50, 100]\n"
+                                             "hunger.interval = [120, 180, 240]\n"
+                                             "[outputs]\neffects = \"FE.csv\"\n" +
+                                                 (baseline.empty() ? "" : "baseline = " + baseline + "\n");
+        const RunResult fromFile = runProgram("run sweep.toml", dir, err);
+        ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+        EXPECT_EQ(readFile(dir / "FE.csv"), readFile(dir / "E.csv"));
+    }
 }
 
 // A merged sweep of more cells than a chart has panels for is refused before

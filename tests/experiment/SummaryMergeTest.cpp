@@ -241,6 +241,8 @@ TEST(SummaryMerge, ReadingRefusesEndlessAndOddPartsAtOnce)
         {"zeros", "", '\0', "p.csv is not an experiment summary: its first line is not the summary header"},
         {"a header that goes on", header.substr(0, header.size() - 1), 'x',
          "p.csv is not an experiment summary: its first line is not the summary header"},
+        {"CR LF line ends", header.substr(0, header.size() - 1) + "\r\n", '\n',
+         "p.csv is not an experiment summary: its lines end in CR LF, a summary's in LF alone"},
         {"an endless row", header + summaryRow(0) + "\n", '7', "p.csv, line 3: longer than any summary row"},
         {"endless rows", header, '\n', "p.csv holds more rows than the seed list has seeds"},
         // Refused from its header, as the merge of its text refuses it.

@@ -259,9 +259,9 @@ TEST_F(ExperimentFiles, BadFilesAreRefusedWithTheLineAndKey)
         // keys that do not exist, at each level
         {"seed = 1\n",
          ":1: seed: unknown key (known: seeds, ticks, every, jobs, shard, quiet, allow_missing_images, set, vary, "
-         "outputs)"},
+         "outputs, range, design, design_file)"},
         {"seeds = 1\n[outputs]\nsummary = \"a.csv\"\nsummry = \"b.csv\"\n",
-         ":4: outputs.summry: unknown key (known: summary, csv_dir, plot, compare, baseline, plot_diff)"},
+         ":4: outputs.summry: unknown key (known: summary, csv_dir, plot, compare, effects, baseline, plot_diff)"},
         {"seeds = 1\n[outputs.plot]\nfile = \"a.svg\"\n", ":2: outputs.plot: needs a string, got a table"},
         {"ticks = 100\n", ": seeds: missing (a seed list such as \"0..99,200\" or a whole number)"},
         // values of the wrong type
@@ -307,7 +307,7 @@ TEST_F(ExperimentFiles, BadFilesAreRefusedWithTheLineAndKey)
         // a reason stays on one line whatever a key holds
         {"seeds = 1\n\"a\\nb\" = 1\n",
          ":2: a\\x0ab: unknown key (known: seeds, ticks, every, jobs, shard, quiet, allow_missing_images, set, vary, "
-         "outputs)"},
+         "outputs, range, design, design_file)"},
     };
     for (const Case& c : cases)
     {

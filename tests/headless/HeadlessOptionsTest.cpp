@@ -68,10 +68,10 @@ TEST(HeadlessOptions, UsageHasOneLinePerFormAsTheManualPageTakesIt)
     ASSERT_GE(all.size(), 5u);
     EXPECT_EQ(all[0].rfind("Usage: tessary-headless --seed S ", 0), 0u) << all[0];
     EXPECT_EQ(all[1].rfind("   or: tessary-headless --seeds LIST ", 0), 0u) << all[1];
-    EXPECT_EQ(all[2], "   or: tessary-headless merge --seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] "
-                      "[--plot-diff G.svg --csv-dir D] [--baseline CELL] OUT.csv PART.csv...");
-    EXPECT_EQ(all[3], "   or: tessary-headless run EXPERIMENT.toml");
-    EXPECT_EQ(all[4], "   or: tessary-headless compare SUMMARY.csv [--baseline CELL]");
+    EXPECT_EQ(all[2], "   or: tessary-headless merge --seeds LIST [--compare C.csv] [--effects F.csv] "
+                      "[--plot G.svg --csv-dir D] [--plot-diff G.svg --csv-dir D] [--baseline CELL] OUT.csv PART.csv...");
+    EXPECT_EQ(all[3], "   or: tessary-headless run [--resume] EXPERIMENT.toml");
+    EXPECT_EQ(all[4], "   or: tessary-headless compare SUMMARY.csv [--baseline CELL] [--effects F.csv]");
 }
 
 // Without --jobs an experiment runs as many seeds at a time as the process
