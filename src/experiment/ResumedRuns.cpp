@@ -46,16 +46,19 @@ std::string listed(const std::vector<std::string>& names)
 
 // A summary row as the experiment would hand it on again. Fields that do not
 // read back leave the row unlike its line, which the caller checks.
-SeedSummary summaryOf(const SummaryTable::Row& row, bool hasCells, std::size_t parameters)
+SeedSummary summaryOf(const SummaryTable::Row& row, const SummaryTable& table)
 {
     const std::vector<std::string_view> fields = SeedSummary::fieldsOf(row.text);
-    const std::string_view* f = fields.data() + (hasCells ? 1 + parameters : 0);
+    const std::string_view* f =
+        fields.data() + (table.hasCells ? 1 + (table.hasDesignSeed ? 1 : 0) + table.parameters.size() : 0);
     SeedSummary summary;
-    if (hasCells)
+    if (table.hasCells)
     {
         summary.cell = row.cell;
         summary.parameterValues = row.values;
     }
+    if (table.hasDesignSeed)
+        summary.designSeed = row.designSeed;
     summary.seed = row.seed;
     summary.status = row.status;
     summary.hillRow = countIn<std::uint32_t>(f[2]);
@@ -107,6 +110,7 @@ bool holdsTheRun(const std::string& path, const SeedSummary& row, SpreadPlot::Ru
         return false;
     figures->cell = row.cell;
     figures->parameterValues = row.parameterValues;
+    figures->designSeed = row.designSeed;
     figures->images = row.images;
     return figures->csvRow() == row.csvRow();
 }
@@ -135,6 +139,15 @@ Problem ResumedRuns::read(const std::string& path, const ExperimentPlan& plan, c
     if (table.hasCells != grid.recorded() || table.parameters != columns)
         return Problem::because(cannot + "its parameters are " + listed(table.parameters) +
                                 " where this experiment's are " + listed(columns));
+    // A design's points are its cells: another design's rows are not this one's.
+    if (table.hasDesignSeed != grid.designed())
+        return Problem::because(cannot + (grid.designed() ? "it is not a design's study, this experiment is"
+                                                          : "it is a design's study, this experiment is not"));
+    const std::string designSeed = grid.designSeed().value_or("");
+    for (const SummaryTable::Row& row : table.rows)
+        if (table.hasDesignSeed && row.designSeed != designSeed)
+            return Problem::because(cannot + "line " + std::to_string(row.line) + ": the design's seed is '" +
+                                    row.designSeed + "', this experiment's is '" + designSeed + "'");
     const RunList runs = plan.runs();
     const std::uint64_t seedCount = plan.seeds.size();
     std::map<std::uint64_t, std::size_t> lineOf; // by position in the run list
@@ -176,7 +189,7 @@ Problem ResumedRuns::read(const std::string& path, const ExperimentPlan& plan, c
             return Problem::because(where + seed + " is twice" +
                                     (table.hasCells ? " in cell " + std::to_string(row.cell) : "") +
                                     " (also on line " + std::to_string(earlier->second) + ")");
-        Finished run{summaryOf(row, table.hasCells, table.parameters.size()), {}, {}};
+        Finished run{summaryOf(row, table), {}, {}};
         // The row is written again as it is read: one this program would not write is no row of its.
         if (run.row.csvRow() != row.text)
             return Problem::because(where + "not a summary row as this program writes it");

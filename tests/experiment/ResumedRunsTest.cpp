@@ -125,6 +125,10 @@ TEST_F(ResumedExperiments, AResumedExperimentWritesTheUninterruptedRunsFiles)
         {"a sweep's slice", "--seeds 0..3 --vary hunger.interval=100,150 --shard 1/2 " + run + "--csv-dir D",
          {1, 3}, {2}, {"cell-0/seed-1.csv", "cell-1/seed-1.csv"}, "",
          {"S.csv", "D/cell-0/seed-1.csv", "D/cell-0/seed-3.csv", "D/cell-1/seed-1.csv", "D/cell-1/seed-3.csv"}},
+        {"a design's points", "--seeds 0..1 --range hunger.interval=100:200 --design lhs:2 --design-seed 5 " + run +
+             "--csv-dir D",
+         {1, 3}, {}, {"cell-0/seed-0.csv", "cell-1/seed-0.csv"}, "",
+         {"S.csv", "D/cell-0/seed-0.csv", "D/cell-0/seed-1.csv", "D/cell-1/seed-0.csv", "D/cell-1/seed-1.csv"}},
         {"nothing finished yet", "--seeds 0..2 " + run, {}, {1}, {}, "", {"S.csv"}},
         {"everything finished", "--seeds 0..2 " + run + "--csv-dir D", {1, 2, 3}, {},
          {"seed-0.csv", "seed-1.csv", "seed-2.csv"}, "", {"S.csv", "D/seed-0.csv", "D/seed-1.csv", "D/seed-2.csv"}},
@@ -302,6 +306,30 @@ TEST_F(ResumedExperiments, AKeptSummaryOfAnotherExperimentIsRefused)
                                                0),
               0u)
         << noSummary.err;
+}
+
+// A design's rows go on only as the same design's: its seed draws its points.
+TEST_F(ResumedExperiments, AKeptDesignIsOnlyTheSameDesigns)
+{
+    const std::string design = "--seeds 0..1 --ticks 1000 --every 500 --range hunger.interval=100:200 --design lhs:2 ";
+    runWhole(design + "--design-seed 5 --summary S.csv");
+    const std::string cannot = "tessary-headless: cannot resume from 'S.csv.partial': ";
+    const std::string partial = wholeRows.at(0) + "\n" + wholeRows.at(1) + "\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {design + "--design-seed 6", cannot + "line 2: the design's seed is '5', this experiment's is '6'"},
+        {"--seeds 0..1 --ticks 1000 --every 500 --vary hunger.interval=100,200",
+         cannot + "it is a design's study, this experiment is not"},
+    };
+    for (const auto& [options, err] : cases)
+    {
+        SCOPED_TRACE(options);
+        std::ofstream(dir / "S.csv.partial") << partial;
+        const RunResult refused = runProgram(options + " --summary S.csv --resume --quiet", dir, dir / "err.txt");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, err + "\n");
+        EXPECT_FALSE(fs::exists(dir / "S.csv"));
+        EXPECT_EQ(readFile(dir / "S.csv.partial"), partial);
+    }
 }
 
 // An experiment file resumes as its options would: `run --resume FILE`, its
