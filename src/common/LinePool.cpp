@@ -56,10 +56,10 @@ void LinePool::release(void* block, std::size_t bytes) noexcept
 {
     if (!block)
         return;
-    const std::size_t lines = linesOf(bytes == 0 ? 1 : bytes);
     State& pool = state();
     --pool.inUse;
 #ifndef ORVIK_LINE_POOL_HEAP_ONLY
+    const std::size_t lines = linesOf(bytes == 0 ? 1 : bytes);
     if (lines <= largestLines)
     {
         auto* freed = static_cast<FreeBlock*>(block);
@@ -67,6 +67,8 @@ void LinePool::release(void* block, std::size_t bytes) noexcept
         pool.freeBlocks[lines] = freed;
         return;
     }
+#else
+    (void)bytes; // the heap frees by address alone
 #endif
     ::operator delete(block, std::align_val_t(lineSize));
 }

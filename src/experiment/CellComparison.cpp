@@ -1,16 +1,9 @@
 #include "experiment/CellComparison.hpp"
 
-#include "experiment/ComparisonStatistics.hpp"
+#include "experiment/ComparisonFigures.hpp"
 #include "experiment/SummaryTable.hpp"
 
-#include <boost/math/distributions/students_t.hpp>
-
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <iomanip>
-#include <limits>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -22,37 +15,11 @@ namespace orvik
 namespace
 {
 using Row = SummaryTable::Row;
-using Statistics = ComparisonStatistics;
 
-// How a row of the comparison takes its outcome from the summary's figure.
-enum class Kind
-{
-    count,      // the figure of every ok seed
-    conditional, // a tick, over the seeds that saw the event
-    reached,    // 1 when the seed saw the event by its last checkpoint, else 0
-    restricted  // the event's tick, or the run's ticks when it did not happen
-};
-
-struct Compared
-{
-    const char* name;
-    std::size_t outcome; // in SummaryTable::outcomes
-    Kind kind;
-};
-
-// Rows follow this order in each cell; the ones added later come last, so
-// that a reader of the first seven rows still finds them where they were.
-constexpr std::array<Compared, 11> compared{{{"peak_live", 0, Kind::count},
-                                             {"born", 1, Kind::count},
-                                             {"meals", 2, Kind::count},
-                                             {"final_live", 3, Kind::count},
-                                             {"final_store", 4, Kind::count},
-                                             {"food_gone_tick", 5, Kind::conditional},
-                                             {"extinct_tick", 6, Kind::conditional},
-                                             {"food_gone_reached", 5, Kind::reached},
-                                             {"food_gone_restricted", 5, Kind::restricted},
-                                             {"extinct_reached", 6, Kind::reached},
-                                             {"extinct_restricted", 6, Kind::restricted}}};
+using Figures = ComparisonFigures;
+using Kind = Figures::Kind;
+using Compared = Figures::Outcome;
+constexpr const auto& compared = Figures::outcomes;
 
 // A cell's parameters, from its first row, and its rows by seed.
 struct Cell
@@ -81,11 +48,6 @@ Summary cellsOf(const SummaryTable& table)
     return summary;
 }
 
-struct Estimate
-{
-    std::optional<double> mean, sd, low, high;
-};
-
 // Equal as doubles or as floats: a float setting handed over as a double
 // (0.1f) still equals the `0.1` a study wrote for it.
 bool sameValue(double a, double b)
@@ -110,68 +72,20 @@ std::string chooseBaseline(const Summary& summary, std::optional<std::uint64_t> 
     return {};
 }
 
-Estimate estimate(const std::vector<double>& values)
-{
-    Estimate result;
-    const std::size_t n = values.size();
-    if (n == 0)
-        return result;
-    double sum = 0;
-    for (double value : values)
-        sum += value;
-    const double mean = sum / static_cast<double>(n);
-    result.mean = mean;
-    if (n == 1)
-        return result;
-    double squares = 0;
-    for (double value : values)
-        squares += (value - mean) * (value - mean);
-    const double sd = std::sqrt(squares / static_cast<double>(n - 1));
-    // In double throughout: the default promotion to long double sets up
-    // long double tables when the program starts, and those overflow where
-    // long double is no wider than double (valgrind, which the
-    // instruction counts are taken under, is such a place).
-    using InDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-    const boost::math::students_t_distribution<double, InDouble> t(static_cast<double>(n - 1));
-    const double half = boost::math::quantile(t, 0.975) * sd / std::sqrt(static_cast<double>(n));
-    result.sd = sd;
-    result.low = mean - half;
-    result.high = mean + half;
-    return result;
-}
-
-// An ok seed's value of an outcome, from its summary figure and the run's ticks.
-std::optional<std::uint64_t> seedFigure(const Compared& outcome, const std::optional<std::uint64_t>& figure,
-                                        std::uint64_t ticks)
-{
-    switch (outcome.kind)
-    {
-    case Kind::count:
-    case Kind::conditional:
-        return figure;
-    case Kind::reached:
-        return figure ? 1 : 0;
-    case Kind::restricted:
-        return figure.value_or(ticks);
-    }
-    return std::nullopt;
-}
-
 // The value of an outcome for each ok seed of the cell that has one.
 std::map<std::uint32_t, std::uint64_t> valuesOf(const Cell& cell, const Compared& outcome)
 {
     std::map<std::uint32_t, std::uint64_t> values;
     for (const auto& [seed, row] : cell.seeds)
-        if (row->ok())
-            if (const std::optional<std::uint64_t> value = seedFigure(outcome, row->figures[outcome.outcome], row->ticks))
-                values.emplace(seed, *value);
+        if (const std::optional<std::uint64_t> value = outcome.of(*row))
+            values.emplace(seed, *value);
     return values;
 }
 
 std::size_t reachedIn(const Cell& cell, const Compared& outcome)
 {
     return static_cast<std::size_t>(std::count_if(cell.seeds.begin(), cell.seeds.end(), [&](const auto& seed) {
-        return seed.second->ok() && seed.second->figures[outcome.outcome];
+        return outcome.reachedBy(*seed.second);
     }));
 }
 
@@ -182,11 +96,7 @@ double difference(std::uint64_t a, std::uint64_t b)
 }
 
 // The differences over the seeds both cells have, and the baseline's values on them.
-struct Pairs
-{
-    std::vector<double> differences;
-    std::vector<double> baseline;
-};
+using Pairs = Figures::Pairs;
 
 Pairs pairsOf(const std::map<std::uint32_t, std::uint64_t>& cell,
               const std::map<std::uint32_t, std::uint64_t>& baseline)
@@ -199,107 +109,42 @@ Pairs pairsOf(const std::map<std::uint32_t, std::uint64_t>& cell,
         {
             result.differences.push_back(difference(value, found->second));
             result.baseline.push_back(static_cast<double>(found->second));
+            result.wholeDifferences.push_back(Figures::Whole{value} - Figures::Whole{found->second});
         }
     }
     return result;
 }
 
-double meanOf(const std::vector<double>& values)
-{
-    double sum = 0;
-    for (double value : values)
-        sum += value;
-    return sum / static_cast<double>(values.size());
-}
-
-void writeFigure(std::ostream& out, std::optional<double> value, int decimals = 3)
-{
-    out << ',';
-    if (!value)
-        return;
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(decimals) << *value;
-    // A difference of -0.0004 is no difference: no sign.
-    const std::string shown = text.str();
-    out << (shown.find_first_not_of("-0.") == std::string::npos && shown.front() == '-' ? shown.substr(1) : shown);
-}
-
-// A row but for its p-values' adjustment, which needs the whole file's.
-struct Line
-{
-    std::string text; // up to diff_ci95_high
-    std::optional<double> p;
-    std::optional<double> relative, dz;
-};
+using Line = Figures::Line;
 
 Line outcomeLine(std::uint64_t number, const Cell& cell, const Compared& outcome, std::uint64_t baseline,
                  const Cell& baselineCell)
 {
-    const std::size_t seeds = static_cast<std::size_t>(
+    Figures::Sample own;
+    own.seeds = static_cast<std::size_t>(
         std::count_if(cell.seeds.begin(), cell.seeds.end(), [](const auto& seed) { return seed.second->ok(); }));
     const std::map<std::uint32_t, std::uint64_t> values = valuesOf(cell, outcome);
-    std::vector<double> plain;
     for (const auto& [seed, value] : values)
-        plain.push_back(static_cast<double>(value));
-    const bool share = outcome.kind == Kind::reached;
+    {
+        own.values.push_back(static_cast<double>(value));
+        own.whole.push_back(value);
+    }
+    if (outcome.kind != Kind::count)
+        own.reached = reachedIn(cell, outcome);
+    own.shares = static_cast<double>(reachedIn(cell, outcome));
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << number;
     for (std::string_view text : cell.parameterText)
         out << ',' << text;
-    out << ',' << outcome.name << ',' << seeds << ',';
-    if (outcome.kind != Kind::count)
-        out << reachedIn(cell, outcome);
-    const Estimate own = estimate(plain);
-    writeFigure(out, own.mean);
-    if (share)
-    {
-        // A share has the Wilson interval, which stays within 0 and 1; its sd would say nothing more.
-        const std::optional<Statistics::Interval> wilson = Statistics::wilson(reachedIn(cell, outcome), seeds);
-        writeFigure(out, std::nullopt);
-        writeFigure(out, wilson ? std::optional<double>(wilson->low) : std::nullopt);
-        writeFigure(out, wilson ? std::optional<double>(wilson->high) : std::nullopt);
-    }
-    else
-    {
-        writeFigure(out, own.sd);
-        writeFigure(out, own.low);
-        writeFigure(out, own.high);
-    }
+    out << ',' << outcome.name;
+    Figures::writeOwn(out, outcome, own);
     Line line;
     if (number == baseline)
-    {
         out << ",,,,,";
-        line.text = out.str();
-        return line;
-    }
-    const Pairs pairs = pairsOf(values, valuesOf(baselineCell, outcome));
-    const Estimate difference = estimate(pairs.differences);
-    out << ',' << baseline << ',' << pairs.differences.size();
-    writeFigure(out, difference.mean);
-    if (share)
-    {
-        out << ",,";
-        if (!pairs.differences.empty())
-        {
-            const auto onlyIn = [&](double sign) {
-                return static_cast<std::size_t>(
-                    std::count(pairs.differences.begin(), pairs.differences.end(), sign));
-            };
-            line.p = Statistics::mcnemarExact(onlyIn(1), onlyIn(-1));
-        }
-    }
     else
-    {
-        writeFigure(out, difference.low);
-        writeFigure(out, difference.high);
-        line.p = Statistics::pairedT(pairs.differences);
-        line.dz = Statistics::effectDz(pairs.differences);
-    }
-    if (!pairs.differences.empty())
-        if (const double base = meanOf(pairs.baseline); base != 0)
-            line.relative = *difference.mean / base;
+        Figures::writePaired(out, outcome, std::to_string(baseline), pairsOf(values, valuesOf(baselineCell, outcome)),
+                             line);
     line.text = out.str();
     return line;
 }
@@ -317,23 +162,7 @@ void writeComparison(std::ostream& out, const Summary& summary, std::uint64_t ba
         for (const Compared& outcome : compared)
             lines.push_back(outcomeLine(number, cell, outcome, baseline, baselineCell));
     // The family is every p-value of the file.
-    std::vector<std::optional<double>> p;
-    for (const Line& line : lines)
-        p.push_back(line.p);
-    const std::vector<std::optional<double>> adjusted = Statistics::holm(p);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-    {
-        const Line& line = lines[i];
-        out << line.text;
-        writeFigure(out, line.p, 6);
-        writeFigure(out, adjusted[i], 6);
-        writeFigure(out, line.relative);
-        writeFigure(out, line.dz);
-        out << ',';
-        if (const std::optional<std::uint64_t> seeds = Statistics::seedsFor80Power(line.dz))
-            out << *seeds;
-        out << '\n';
-    }
+    Figures::writeLines(out, lines);
 }
 } // namespace
 
@@ -355,25 +184,6 @@ std::uint64_t CellComparison::defaultBaseline(const std::vector<std::string>& co
             return number;
     }
     return cells.empty() ? 0 : cells.begin()->first;
-}
-
-std::vector<std::string> CellComparison::outcomeNames()
-{
-    std::vector<std::string> names;
-    for (const Compared& outcome : compared)
-        names.emplace_back(outcome.name);
-    return names;
-}
-
-std::size_t CellComparison::outcomeColumn(std::size_t outcome)
-{
-    return compared.at(outcome).outcome;
-}
-
-std::optional<std::uint64_t> CellComparison::seedValue(std::size_t outcome, std::optional<std::uint64_t> figure,
-                                                       std::uint64_t ticks)
-{
-    return seedFigure(compared.at(outcome), figure, ticks);
 }
 
 Problem CellComparison::write(const std::string& summary, std::optional<std::uint64_t> baseline,

@@ -60,15 +60,6 @@ public:
                                          const std::map<std::uint64_t, std::vector<std::string>>& cells,
                                          const std::map<std::string, double>& defaults);
 
-    // The outcomes the comparison writes, in its order; of each, the summary
-    // column it is taken from (in SummaryTable::outcomes), and an ok seed's
-    // value from that column's figure and the run's ticks: none for an
-    // event's tick the seed did not reach.
-    static std::vector<std::string> outcomeNames();
-    static std::size_t outcomeColumn(std::size_t outcome);
-    static std::optional<std::uint64_t> seedValue(std::size_t outcome, std::optional<std::uint64_t> figure,
-                                                  std::uint64_t ticks);
-
 private:
     // Of a table whose rows are known not to clash.
     static Problem writeChecked(const SummaryTable& summary, std::optional<std::uint64_t> baseline,

@@ -38,9 +38,14 @@ std::optional<Spread> spreadOf(const std::vector<double>& values)
 
 std::optional<ComparisonStatistics::Interval> ComparisonStatistics::wilson(std::size_t reached, std::size_t count)
 {
+    return wilsonOfShares(static_cast<double>(reached), count);
+}
+
+std::optional<ComparisonStatistics::Interval> ComparisonStatistics::wilsonOfShares(double shares, std::size_t count)
+{
     if (count == 0)
         return std::nullopt;
-    const double n = static_cast<double>(count), k = static_cast<double>(reached), z2 = z975 * z975;
+    const double n = static_cast<double>(count), k = shares, z2 = z975 * z975;
     const double centre = (k + z2 / 2) / (n + z2);
     const double half = z975 / (n + z2) * std::sqrt(k * (n - k) / n + z2 / 4);
     // Rounding may put an end of 0 % or 100 % a hair outside.

@@ -27,6 +27,10 @@ public:
 
     // The 95 % Wilson score interval of `reached` out of `count`; none of no count.
     static std::optional<Interval> wilson(std::size_t reached, std::size_t count);
+    // The same of seeds each of which reached it in a share of its runs,
+    // `shares` their sum: with shares between 0 and 1 rather than 0 or 1 the
+    // interval is wider than it need be, never narrower.
+    static std::optional<Interval> wilsonOfShares(double shares, std::size_t count);
     // McNemar's exact two-sided p-value of b pairs that saw the event in the
     // cell only and c in the baseline only; 1 when no pair is discordant.
     static double mcnemarExact(std::size_t b, std::size_t c);

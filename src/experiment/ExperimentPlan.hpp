@@ -30,12 +30,16 @@ struct ExperimentPlan
     RunList runs() const { return RunList(seeds, grid.cells(), shard); }
     unsigned jobs = 1;
     std::string plotPath;    // empty: no chart
+    std::string plotDiffPath; // empty: no chart of the cells' differences from the baseline
     std::string comparePath; // empty: no comparison
+    std::string effectsPath; // empty: no main effects
     std::string summaryPath; // empty: no summary
     std::string csvDir;      // empty: no per-seed CSV files
     // The cell the comparison and the chart set the others against; none:
     // CellComparison::defaultBaseline's.
     std::optional<std::uint64_t> baseline;
+    // Go on from the summary a stopped run kept (F.partial), when there is one.
+    bool resume = false;
 };
 } // namespace orvik
 

@@ -3,14 +3,18 @@
 
 #include "experiment/ExperimentPlan.hpp"
 #include "output/OutputFile.hpp"
+#include "report/ChartDescription.hpp"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
 namespace orvik
 {
+class ResumedRuns;
+
 // Runs the seeds of an experiment, each in a worker process of its own (this
 // program started again), and writes in seed order: a line per finished
 // seed, the summary rows, each seed's CSV in the CSV folder and the chart of
@@ -24,9 +28,12 @@ public:
 
     // The outputs are open and checked; `images` is the fingerprint of the
     // images this process found (ModelImages), which every worker must have
-    // run with. Returns the exit status.
+    // run with. With `resumed`, the runs a stopped run of the experiment
+    // finished are taken from it and not made again; once complete, the files
+    // that run kept as .partial are removed. Returns the exit status.
     int run(const ExperimentPlan& options, const std::string& images, OutputFile* summaryFile,
-            OutputFile* plotFile, OutputFile* compareFile);
+            OutputFile* plotFile, OutputFile* compareFile, OutputFile* effectsFile = nullptr,
+            OutputFile* plotDiffFile = nullptr, const ResumedRuns* resumed = nullptr);
 
     // Each parameter's default by name, as the comparison takes them to find
     // the cell of the colony as it is.
@@ -34,6 +41,10 @@ public:
 
     // How many workers the open-file limit lets run at once, at least one.
     static unsigned jobsDescriptorsAllow();
+
+    // What a chart of the plan's runs records as drawn from; `baseline` is
+    // the cell a sweep's chart sets the others against.
+    static ChartDescription describe(const ExperimentPlan& plan, std::optional<std::uint64_t> baseline);
 
     // Where --csv-dir FOLDER puts a run's CSV: FOLDER/seed-S.csv, or in a
     // sweep FOLDER/cell-C/seed-S.csv.

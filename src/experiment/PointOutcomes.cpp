@@ -1,7 +1,7 @@
 #include "experiment/PointOutcomes.hpp"
 
 #include "common/DecimalNumber.hpp"
-#include "experiment/CellComparison.hpp"
+#include "experiment/ComparisonFigures.hpp"
 #include "experiment/SeedSummary.hpp"
 
 #include <algorithm>
@@ -24,7 +24,8 @@ struct Column
 {
     std::string name;
     std::size_t field = none;      // the field read
-    std::size_t comparison = none; // of CellComparison::outcomeNames(), read with the ticks; none: a plain number
+    // The comparison's outcome it is, read with the ticks; none: a plain number.
+    const ComparisonFigures::Outcome* comparison = nullptr;
     bool tentative = false;        // a column taken unasked: one that is not a number is no outcome
     bool dropped = false;
     std::vector<double> sums;
@@ -94,16 +95,16 @@ Problem columnsOf(const std::vector<std::string_view>& header, const std::string
     const std::vector<std::string_view> plain = SeedSummary::fieldsOf(SeedSummary::csvHeader());
     const bool summary = std::all_of(plain.begin(), plain.end(),
                                      [&](std::string_view column) { return find(header, column) != none; });
-    const std::vector<std::string> compared = CellComparison::outcomeNames();
-    const auto comparisonColumn = [&](std::size_t outcome) {
+    const auto& compared = ComparisonFigures::outcomes;
+    const auto comparisonColumn = [&](const ComparisonFigures::Outcome& outcome) {
         Column column;
-        column.name = compared[outcome];
-        column.comparison = outcome;
-        column.field = find(header, SummaryTable::outcomes[CellComparison::outcomeColumn(outcome)].name);
+        column.name = outcome.name;
+        column.comparison = &outcome;
+        column.field = find(header, SummaryTable::outcomes[outcome.outcome].name);
         return column;
     };
     if (asked.empty() && summary)
-        for (std::size_t outcome = 0; outcome < compared.size(); ++outcome)
+        for (const ComparisonFigures::Outcome& outcome : compared)
             columns.push_back(comparisonColumn(outcome));
     else if (asked.empty())
     {
@@ -113,18 +114,19 @@ Problem columnsOf(const std::vector<std::string_view>& header, const std::string
             const bool factor = std::any_of(design.factors.begin(), design.factors.end(),
                                             [&](const Design::Factor& f) { return f.name == title; });
             if (title != "cell" && title != "seed" && title != "status" && !factor)
-                columns.push_back({std::string(title), field, none, true, false, {}, {}});
+                columns.push_back({std::string(title), field, nullptr, true, false, {}, {}});
         }
         if (columns.empty())
             return Problem::because(name + " has no column besides cell, seed, status and the factors to analyse");
     }
     for (const std::string& outcome : asked)
     {
-        const auto comparison = std::find(compared.begin(), compared.end(), outcome);
+        const auto comparison = std::find_if(compared.begin(), compared.end(),
+                                             [&](const ComparisonFigures::Outcome& o) { return outcome == o.name; });
         if (summary && comparison != compared.end())
-            columns.push_back(comparisonColumn(static_cast<std::size_t>(comparison - compared.begin())));
+            columns.push_back(comparisonColumn(*comparison));
         else if (const std::size_t field = find(header, outcome); field != none)
-            columns.push_back({outcome, field, none, false, false, {}, {}});
+            columns.push_back({outcome, field, nullptr, false, false, {}, {}});
         else
             return Problem::because(name + " has no outcome '" + outcome + "'" +
                                     (summary ? " (a summary's are its columns and the comparison's outcomes)"
@@ -217,7 +219,7 @@ Problem PointOutcomes::read(std::istream& in, const std::string& name, const Des
                 continue;
             const std::string_view text = fields[column.field];
             std::optional<double> value;
-            if (column.comparison == none)
+            if (!column.comparison)
             {
                 if (text.empty())
                     continue;
@@ -241,7 +243,7 @@ Problem PointOutcomes::read(std::istream& in, const std::string& name, const Des
                 if (!(ticks = DecimalNumber::parse(fields[ticksField], 0, std::numeric_limits<std::uint64_t>::max())))
                     return Problem::because(at(number) + ", column ticks: " + shown(fields[ticksField]) +
                                             " is not a count");
-                if (const std::optional<std::uint64_t> given = CellComparison::seedValue(column.comparison, figure, *ticks))
+                if (const std::optional<std::uint64_t> given = column.comparison->from(figure, *ticks))
                     value = static_cast<double>(*given);
             }
             if (value)

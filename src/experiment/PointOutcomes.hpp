@@ -17,7 +17,7 @@ namespace orvik
 // (plain comma-separated fields, no quoting). A point's value is the mean
 // over its `ok` rows that give one; other rows are not read beyond their cell
 // and status. An experiment's summary offers the comparison's outcomes
-// (CellComparison::outcomeNames()) besides its columns; any other file its
+// (ComparisonFigures::outcomes) besides its columns; any other file its
 // numeric columns. The file is read a line at a time, its runs summed by
 // point as they come: memory grows with the points and outcomes, not the
 // rows.

@@ -72,6 +72,18 @@ std::string SeedList::parse(const std::string& text, SeedList& list)
     return {};
 }
 
+std::string SeedList::text() const
+{
+    std::string result;
+    for (const Range& range : ranges)
+    {
+        result += (result.empty() ? "" : ",") + std::to_string(range.first);
+        if (range.last != range.first)
+            result += ".." + std::to_string(range.last);
+    }
+    return result;
+}
+
 SeedList SeedList::slice(const SeedShard& part) const
 {
     SeedList result = *this;

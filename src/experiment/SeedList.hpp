@@ -29,6 +29,11 @@ public:
     // hold every seed; a slice may be empty when N exceeds the list's size.
     SeedList slice(const SeedShard& shard) const;
 
+    // The whole list, however it was written and whatever slice this is:
+    // its ranges in order, a single seed alone (`0..99,200`). Lists of the
+    // same seeds have the same text.
+    std::string text() const;
+
     std::uint64_t size() const;
     bool empty() const { return size() == 0; }
     // The seed at a position, 0 <= position < size().

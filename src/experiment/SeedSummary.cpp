@@ -70,8 +70,8 @@ SeedSummary SeedSummary::failed(std::uint32_t seed, std::uint32_t ticks, std::ui
 
 const char* SeedSummary::csvHeader()
 {
-    return "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,peak_live,peak_tick,"
-           "born,meals,food_gone_tick,extinct_tick,final_live,final_store";
+    return "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,version,peak_live,"
+           "peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store";
 }
 
 std::string SeedSummary::csvHeader(const std::vector<std::string>& parameterNames)
@@ -118,7 +118,7 @@ std::string SeedSummary::csvRow() const
     field(row, piles);
     field(row, initialFood);
     field(row, initialAnts);
-    row << ',' << ticks << ',' << every << ',' << images;
+    row << ',' << ticks << ',' << every << ',' << images << ',' << version;
     field(row, peakLive);
     field(row, peakTick);
     field(row, born);

@@ -1,6 +1,7 @@
 #ifndef ORVIK_SEED_SUMMARY_HPP
 #define ORVIK_SEED_SUMMARY_HPP
 
+#include "output/ProgramVersion.hpp"
 #include "sim/ColonySnapshot.hpp"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ namespace orvik
 //   images              the fingerprint of the images' pixel sizes the
 //                       ticks depended on (ModelImages): parts run with other
 //                       images do not merge either
+//   version             the program's version (ProgramVersion): other code
+//                       can give other ticks, so parts of other versions do
+//                       not merge
 //   peak_live, peak_tick  the largest live count and the first checkpoint
 //                       that shows it
 //   born                ants minus initial_ants in the last row (ants counts
@@ -82,6 +86,7 @@ struct SeedSummary
     std::uint32_t ticks = 0;
     std::uint32_t every = 0;
     std::string images;
+    std::string version = ProgramVersion::number();
     std::optional<std::uint64_t> peakLive;
     std::optional<std::uint32_t> peakTick;
     std::optional<std::uint64_t> born, meals;

@@ -20,15 +20,33 @@ struct Held
     std::size_t part;
 };
 
-// Whether `header` is a summary's first line; `hasCells` says whether it is a parameter study's.
-bool isHeader(std::string_view header, bool& hasCells)
+// How `header` reads as a summary's first line: no fault, or Kind::header
+// or Kind::earlierVersion; `hasCells` says whether it is a parameter study's.
+Fault::Kind headerFault(std::string_view header, bool& hasCells)
 {
     SummaryTable table;
     const std::string line = std::string(header) + '\n';
-    if (table.read(line).kind == Fault::Kind::header)
-        return false;
+    const Fault::Kind kind = table.read(line).kind;
+    if (kind == Fault::Kind::header || kind == Fault::Kind::earlierVersion)
+        return kind;
     hasCells = table.hasCells;
-    return true;
+    return Fault::Kind::none;
+}
+
+// A part whose header is of a build before summaries recorded the version.
+std::string earlierVersion(const std::string& name)
+{
+    return name + " was written by an earlier version of the program, whose summaries have no version column "
+                  "(other versions of the program can give other ticks)";
+}
+
+// Why the first line of the part `name` is no summary's header: a file
+// saved with CR LF line ends looks like a summary but is not one.
+std::string notHeader(const std::string& name, std::string_view firstLine)
+{
+    return name + " is not an experiment summary: " +
+           (!firstLine.empty() && firstLine.back() == '\r' ? "its lines end in CR LF, a summary's in LF alone"
+                                                           : "its first line is not the summary header");
 }
 
 // Appends one line of `in`, its newline included, to `text`; false when the
@@ -104,8 +122,11 @@ std::string SummaryMerge::read(std::istream& in, std::uint64_t maxRows, Part& pa
     if (!header.empty() && header.back() == '\n')
         header.remove_suffix(1);
     bool hasCells = false;
-    if (!bounded || !isHeader(header, hasCells))
-        return part.name + " is not an experiment summary: its first line is not the summary header";
+    const Fault::Kind fault = bounded ? headerFault(header, hasCells) : Fault::Kind::header;
+    if (fault == Fault::Kind::earlierVersion)
+        return earlierVersion(part.name);
+    if (fault != Fault::Kind::none)
+        return notHeader(part.name, bounded ? header : std::string_view());
     // A parameter study holds a row per cell and seed.
     if (hasCells)
         maxRows *= ParameterGrid::maxCells;
@@ -176,7 +197,9 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
         SummaryTable table;
         const Fault fault = table.read(text);
         if (fault.kind == Fault::Kind::header)
-            return name + " is not an experiment summary: its first line is not the summary header";
+            return notHeader(name, text.substr(0, text.find('\n')));
+        if (fault.kind == Fault::Kind::earlierVersion)
+            return earlierVersion(name);
         if (p == 0)
         {
             header = text.substr(0, text.find('\n'));
@@ -217,6 +240,11 @@ std::string SummaryMerge::merge(const SeedList& seeds, const std::vector<Part>& 
                 return name + " has seed " + std::to_string(row.seed) + " run with images " + row.images + ", " +
                        parts[runPart].name + " with images " + run->images +
                        " (images of other sizes give other ticks)";
+            // Other code can give other ticks too.
+            else if (row.version != run->version)
+                return name + " has seed " + std::to_string(row.seed) + " written by version " + row.version + ", " +
+                       parts[runPart].name + " by version " + run->version +
+                       " (other versions of the program can give other ticks)";
             rows.push_back({std::move(row), p});
         }
         switch (fault.kind)

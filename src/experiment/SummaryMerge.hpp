@@ -17,8 +17,8 @@ namespace orvik
 // every part's rows, byte for byte, in seed order. Refused, with one line:
 // a part that is not a summary or ends in the middle of a row, a seed outside
 // the list or in two rows, a seed of the list in no row, and rows that ran a
-// different number of ticks or checkpoint interval, or with images of other
-// sizes, from the first row.
+// different number of ticks or checkpoint interval, with images of other
+// sizes or written by another version of the program, from the first row.
 class SummaryMerge
 {
 public:

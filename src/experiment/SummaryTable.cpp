@@ -16,8 +16,10 @@ namespace
 {
 using Fault = SummaryTable::Fault;
 using Row = SummaryTable::Row;
-constexpr std::size_t plainColumns = 18;
-constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9;
+constexpr std::size_t plainColumns = 19;
+constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9,
+                      versionColumn = 10;
+constexpr std::size_t pilesColumn = 4, initialFoodColumn = 5, initialAntsColumn = 6;
 constexpr std::size_t longestValue = 32;
 
 Fault fault(Fault::Kind kind, std::size_t line, std::string text)
@@ -54,6 +56,17 @@ bool isParameterName(std::string_view name)
                std::string_view::npos;
 }
 
+// Whether `line` is the header of a summary written before the version
+// column: its rows may hold other ticks.
+bool isEarlierHeader(std::string_view line)
+{
+    std::vector<std::string_view> earlier = SeedSummary::fieldsOf(SeedSummary::csvHeader());
+    earlier.erase(earlier.begin() + static_cast<std::ptrdiff_t>(versionColumn));
+    const std::vector<std::string_view> names = SeedSummary::fieldsOf(line);
+    return names.size() >= earlier.size() &&
+           std::equal(earlier.begin(), earlier.end(), names.end() - static_cast<std::ptrdiff_t>(earlier.size()));
+}
+
 std::string readHeader(std::string_view line, SummaryTable& table)
 {
     const std::vector<std::string_view> plain = SeedSummary::fieldsOf(SeedSummary::csvHeader());
@@ -61,6 +74,10 @@ std::string readHeader(std::string_view line, SummaryTable& table)
     if (names == plain)
         return {};
     const std::string notSummary = "not an experiment summary: ";
+    if (isEarlierHeader(line))
+        return notSummary + "its header has no version column (it was written by an earlier version)";
+    if (!line.empty() && line.back() == '\r')
+        return notSummary + "its lines end in CR LF, a summary's in LF alone";
     if (names.size() <= plain.size() + 1 || names.front() != "cell" ||
         !std::equal(plain.begin(), plain.end(), names.end() - static_cast<std::ptrdiff_t>(plain.size())))
         return notSummary + "its first line is not a summary's header";
@@ -125,19 +142,28 @@ std::string readRun(const std::string_view* fields, Row& row)
     const std::string_view images = fields[imagesColumn];
     if (images.size() != 8 || images.find_first_not_of("0123456789abcdef") != std::string_view::npos)
         return "images " + shown(images) + " is not a fingerprint";
+    const std::string_view version = fields[versionColumn];
+    if (version.empty() || version.size() > longestValue ||
+        version.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-+_") !=
+            std::string_view::npos)
+        return "version " + shown(version) + " is not a version";
     std::array<std::optional<std::uint64_t>, plainColumns> counts;
     for (std::size_t column = statusColumn + 1; column < plainColumns; ++column)
     {
         const bool required = column == ticksColumn || column == everyColumn;
-        if (column == imagesColumn || (!required && fields[column].empty()))
+        if (column == imagesColumn || column == versionColumn || (!required && fields[column].empty()))
             continue;
         if (!parseWhole(fields[column], counts[column].emplace()))
             return std::string(names[column]) + " " + shown(fields[column]) + " is not a count";
     }
     row.status = std::string(fields[statusColumn]);
     row.images = std::string(images);
+    row.version = std::string(version);
     row.ticks = *counts[ticksColumn];
     row.every = *counts[everyColumn];
+    row.piles = counts[pilesColumn];
+    row.initialFood = counts[initialFoodColumn];
+    row.initialAnts = counts[initialAntsColumn];
     for (std::size_t k = 0; k < SummaryTable::outcomes.size(); ++k)
     {
         row.figures[k] = counts[SummaryTable::outcomes[k].column];
@@ -219,7 +245,8 @@ Fault SummaryTable::read(std::string_view text)
         if (number == 1)
         {
             if (std::string wrong = readHeader(line, *this); !wrong.empty())
-                return fault(Fault::Kind::header, 1, std::move(wrong));
+                return fault(isEarlierHeader(line) ? Fault::Kind::earlierVersion : Fault::Kind::header, 1,
+                             std::move(wrong));
         }
         else if (Fault wrong = readRow(line, number, *this))
             return wrong;
@@ -239,6 +266,10 @@ void SummaryTable::add(const SeedSummary& summary)
     row.ticks = summary.ticks;
     row.every = summary.every;
     row.images = summary.images;
+    row.version = summary.version;
+    row.piles = summary.piles;
+    row.initialFood = summary.initialFood;
+    row.initialAnts = summary.initialAnts;
     row.figures = {summary.peakLive,   summary.born,        summary.meals,      summary.finalLive,
                    summary.finalStore, summary.foodGoneTick, summary.extinctTick};
     rows.push_back(std::move(row));
@@ -279,6 +310,10 @@ Fault SummaryTable::clash() const
         if (row.images != run.images)
             return refused("seed " + std::to_string(row.seed) + " ran with images " + shown(row.images) + ", line " +
                            std::to_string(run.line) + " with images " + shown(run.images));
+        // Other code can give other ticks, as other images can.
+        if (row.version != run.version)
+            return refused("seed " + std::to_string(row.seed) + " was written by version " + shown(row.version) +
+                           ", line " + std::to_string(run.line) + " by version " + shown(run.version));
     }
     return {};
 }

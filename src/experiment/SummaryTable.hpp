@@ -22,12 +22,14 @@ namespace orvik
 //   each row as many fields as the header, the cell below ParameterGrid's
 //   most cells, each parameter's value a decimal number of at most 32
 //   characters, the seed one of 32 bits, a status, the images' fingerprint
-//   (eight lowercase hexadecimal digits), the ticks and interval counts and
+//   (eight lowercase hexadecimal digits), the program's version (at most 32
+//   of letters, digits, `.`, `-`, `+` and `_`), the ticks and interval counts and
 //   every other figure a count or empty; counts without leading zeros, as the
 //   program writes them; an ok row has every outcome but the ticks of events
 //   that may not happen;
 //   and across the rows (clash()): one set of values per cell, one row per
-//   seed of a cell, and one run: the ticks, interval and images of the first.
+//   seed of a cell, and one run: the ticks, interval, images and version of
+//   the first.
 class SummaryTable
 {
 public:
@@ -42,13 +44,13 @@ public:
         std::size_t column;
         bool tick; // an event that may not happen: a blank is no value, not a zero
     };
-    static constexpr std::array<Outcome, 7> outcomes{{{"peak_live", 10, false},
-                                                      {"born", 12, false},
-                                                      {"meals", 13, false},
-                                                      {"final_live", 16, false},
-                                                      {"final_store", 17, false},
-                                                      {"food_gone_tick", 14, true},
-                                                      {"extinct_tick", 15, true}}};
+    static constexpr std::array<Outcome, 7> outcomes{{{"peak_live", 11, false},
+                                                      {"born", 13, false},
+                                                      {"meals", 14, false},
+                                                      {"final_live", 17, false},
+                                                      {"final_store", 18, false},
+                                                      {"food_gone_tick", 15, true},
+                                                      {"extinct_tick", 16, true}}};
     using Figures = std::array<std::optional<std::uint64_t>, outcomes.size()>;
 
     struct Row
@@ -62,6 +64,9 @@ public:
         std::string status;
         std::uint64_t ticks = 0, every = 0;
         std::string images;
+        std::string version;
+        // The tick-0 row's piles, pile_food and ants, when the row has them.
+        std::optional<std::uint64_t> piles, initialFood, initialAnts;
         Figures figures;
 
         bool ok() const { return status == "ok"; }
@@ -76,6 +81,7 @@ public:
             none,
             empty,
             header,
+            earlierVersion, // the header of a summary from before the version column
             tooLong,
             cutShort,
             row,            // a field of the row is not of its column's kind

@@ -1,6 +1,7 @@
 #include "headless/CommandContext.hpp"
 
 #include "output/ProgramNames.hpp"
+#include "output/TerminalText.hpp"
 
 #include <exception>
 #include <new>
@@ -23,13 +24,13 @@ CommandContext::CommandContext(std::ostream& output, std::ostream& errors, bool 
 
 int CommandContext::usageError(const std::string& reason, bool pointToHelp) const
 {
-    err << programName << ": " << reason << (pointToHelp ? " (see --help)" : "") << std::endl;
+    err << programName << ": " << TerminalText::printable(reason) << (pointToHelp ? " (see --help)" : "") << std::endl;
     return badUsage;
 }
 
 int CommandContext::failed(const std::string& line) const
 {
-    err << programName << ": " << line << std::endl;
+    err << programName << ": " << TerminalText::printable(line) << std::endl;
     return runFailed;
 }
 

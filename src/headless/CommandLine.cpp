@@ -72,10 +72,11 @@ OptionRefusal refusal(const std::string& option, std::string reason)
 // The options that take a value. The library takes "-1" or "-" after an
 // option for another option, so a value is joined to its option ("--seed=-1")
 // unless it starts with "--": that is a forgotten value, not a file called "--quiet".
-const std::array<const char*, 18> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
+const std::array<const char*, 21> valueOptions = {"--seed",  "--seeds",   "--ticks",   "--every", "--csv",
                                                   "--plot",  "--summary", "--csv-dir", "--shard", "--jobs",
-                                                  "--set",   "--vary",    "--compare",
-                                                  "--range", "--design", "--design-seed", "--design-file", "--out"};
+                                                  "--set",   "--vary",    "--compare", "--effects", "--plot-diff",
+                                                  "--range", "--design", "--design-seed", "--design-file", "--out",
+                                                  "--sensitivity"};
 
 std::vector<std::string> joinValues(const std::vector<std::string>& args)
 {
@@ -112,16 +113,17 @@ std::string optionWithEmptyValue(const std::vector<std::string>& args)
 std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
-        return "--seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] "
+        return "--seeds LIST [--compare C.csv] [--effects F.csv] [--plot G.svg --csv-dir D] "
+               "[--plot-diff G.svg --csv-dir D] [--baseline CELL] "
                "[--sensitivity S.csv --design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT.csv PART.csv...";
     if (name == "run")
-        return "EXPERIMENT.toml";
+        return "[--resume] EXPERIMENT.toml";
     if (name == "design")
         return "--design lhs:N|sobol:N|morris:R[:P] --range NAME=LO:HI... [--design-seed S] --out D.csv";
     if (name == "sensitivity")
         return "RUNS.csv --design-file D.csv [--outcome NAME]... [--levels P] [--bootstrap B] [--out S.csv] "
                "[--plot S.svg]";
-    return "SUMMARY.csv [--baseline CELL]";
+    return "SUMMARY.csv [--baseline CELL] [--effects F.csv]";
 }
 
 // The usage lines the library would write as "[OPTIONS] [SUBCOMMAND]".
@@ -151,8 +153,10 @@ public:
         return "Usage: tessary-headless --seed S [--ticks N] [--every K] [--csv FILE|-] [--plot FILE.svg] "
                "[--set NAME=VALUE]... [--quiet]\n"
                "   or: tessary-headless --seeds LIST [--shard I/N] [--jobs J] [--summary F.csv] [--csv-dir D] "
-               "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--set NAME=VALUE]... "
-               "[--vary NAME=VALUES]... [--baseline CELL] [--quiet]\n"
+               "[--ticks N] [--every K] [--plot G.svg] [--compare C.csv] [--effects F.csv] [--set NAME=VALUE]... "
+               "[--vary NAME=VALUES]... [--range NAME=LO:HI... --design METHOD:N [--design-seed S] | "
+               "--design-file D.csv] [--sensitivity S.csv] [--plot-diff G.svg] [--baseline CELL] [--resume] "
+               "[--quiet]\n"
                "   or: tessary-headless merge " + subcommandForm("merge") + "\n" +
                "   or: tessary-headless run " + subcommandForm("run") + "\n" +
                "   or: tessary-headless compare " + subcommandForm("compare") + "\n" +
@@ -180,11 +184,14 @@ OptionRefusal CommandLine::checkExperimentValues(const Fields& f)
     if (!f.plot.empty())
         if (std::string problem = fileNameProblem(f.plot, false); !problem.empty())
             return refusal("--plot", std::move(problem));
+    if (!f.plotDiff.empty())
+        if (std::string problem = fileNameProblem(f.plotDiff, false); !problem.empty())
+            return refusal("--plot-diff", std::move(problem));
     if (!f.jobs.empty())
         if (std::string problem = countProblem(f.jobs); !problem.empty())
             return refusal("--jobs", std::move(problem));
     const std::pair<const char*, const std::string*> files[] = {
-        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare},
+        {"--summary", &f.summary}, {"--csv-dir", &f.csvDir}, {"--compare", &f.compare}, {"--effects", &f.effects},
         {"--sensitivity", &f.sensitivity}};
     for (const auto& [option, value] : files)
         if (!value->empty())
@@ -251,6 +258,10 @@ CommandLine::CommandLine()
         ->check(fileName(false))
         ->needs(seeds);
     app.add_flag("--quiet", f.quiet, "no report on standard output");
+    app.add_flag("--resume", f.resume,
+                 "with --seeds and --summary F.csv: go on from F.csv.partial, which a stopped run of the same "
+                 "experiment kept, making only the runs it did not finish; without it, run from the start")
+        ->needs(seeds);
     app.add_option("--vary", f.variations,
                    "with --seeds: run every seed with each value of a parameter, NAME=V1,V2,... or "
                    "NAME=FIRST:STEP:LAST (repeatable: every combination is a cell, the first --vary changing "
@@ -263,6 +274,19 @@ CommandLine::CommandLine()
                    "with --seeds: write each cell's outcomes (mean, 95 % interval) and their paired "
                    "differences from the baseline cell")
         ->type_name("C.csv")
+        ->check(fileName(false))
+        ->needs(seeds);
+    app.add_option("--plot-diff", f.plotDiff,
+                   "with --vary: write a chart of each cell's mean paired difference of live ants from the "
+                   "baseline cell over time, with its 95 % interval, a panel per cell")
+        ->type_name("G.svg")
+        ->check(fileName(false))
+        ->needs(seeds);
+    app.add_option("--effects", f.effects,
+                   "with --vary: write each varied parameter's main effects: for each of its values, the "
+                   "outcomes averaged over the other parameters and their paired differences from its value "
+                   "in the baseline cell")
+        ->type_name("F.csv")
         ->check(fileName(false))
         ->needs(seeds);
     app.add_option("--baseline", f.sweepBaseline,
@@ -318,6 +342,9 @@ CommandLine::CommandLine()
     merge->add_option("--compare", f.mergeCompare, "also write the merged summary's comparison of its cells")
         ->type_name("C.csv")
         ->check(fileName(false));
+    merge->add_option("--effects", f.mergeEffects, "also write the merged summary's main effects of its parameters")
+        ->type_name("F.csv")
+        ->check(fileName(false));
     merge->add_option("--baseline", f.mergeBaseline,
                       "the cell the comparison and the chart set the others against (default: the cell with "
                       "every parameter at its default, else cell 0)")
@@ -327,8 +354,13 @@ CommandLine::CommandLine()
                       "also draw the chart one process would have drawn, from the runs' CSVs in --csv-dir")
         ->type_name("G.svg")
         ->check(fileName(false));
+    merge->add_option("--plot-diff", f.mergePlotDiff,
+                      "also draw the chart of the cells' differences from the baseline one process would have "
+                      "drawn, from the runs' CSVs in --csv-dir")
+        ->type_name("G.svg")
+        ->check(fileName(false));
     merge->add_option("--csv-dir", f.mergeCsvDir,
-                      "with --plot: the folder the slices' --csv-dir wrote to, shared or copied together "
+                      "with --plot or --plot-diff: the folder the slices' --csv-dir wrote to, shared or copied together "
                       "(D/seed-S.csv, or D/cell-C/seed-S.csv in a sweep)")
         ->type_name("D")
         ->check(fileName(false));
@@ -357,6 +389,8 @@ CommandLine::CommandLine()
     runFile = app.add_subcommand("run", "run the experiment a TOML file describes: seeds, ticks, every, jobs, "
                                         "set, vary and outputs, as the options above would");
     runFile->add_option("file", f.experimentFile, "the experiment file")->type_name("EXPERIMENT.toml")->required();
+    runFile->add_flag("--resume", f.resume,
+                      "go on from the summary's .partial a stopped run of the file kept, as --resume does");
 
     compare = app.add_subcommand("compare", "write to standard output each cell's outcomes in a summary "
                                             "(mean, standard deviation, 95 % interval) and their differences "
@@ -369,6 +403,11 @@ CommandLine::CommandLine()
                         "default, else cell 0)")
         ->type_name("CELL")
         ->check(count0);
+    compare->add_option("--effects", f.compareEffects,
+                        "also write each varied parameter's main effects to F.csv (the comparison still goes to "
+                        "standard output)")
+        ->type_name("F.csv")
+        ->check(fileName(false));
 
     designCommand = app.add_subcommand("design", "write a sensitivity design's points to a file without running "
                                                  "them, for --design-file");

@@ -3,8 +3,11 @@
 #include "common/Problem.hpp"
 #include "experiment/CellComparison.hpp"
 #include "experiment/ExperimentRunner.hpp"
+#include "experiment/MainEffects.hpp"
 #include "experiment/SeedList.hpp"
 #include "experiment/SummaryMerge.hpp"
+#include "headless/OutputClash.hpp"
+#include "output/OutputFile.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,8 @@ namespace orvik
 int CompareCommand::run(const CommandContext& context) const
 {
     const std::string& name = summaryPath;
+    if (const Problem clash = OutputClash::ofCompare(*this, context.outDescriptor))
+        return context.usageError("compare: " + clash.reason(), false);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(name, error);
     if (!std::filesystem::is_regular_file(status))
@@ -32,6 +37,19 @@ int CompareCommand::run(const CommandContext& context) const
     std::ostringstream table;
     if (const Problem problem = CellComparison::write(part.text, baseline, ExperimentRunner::defaults(), table))
         return context.usageError("compare: " + name + ": " + problem.reason(), false);
+    // The main effects are complete in their file before the comparison is written.
+    if (!effectsPath.empty())
+    {
+        std::ostringstream effects;
+        if (const Problem problem = MainEffects::write(part.text, baseline, ExperimentRunner::defaults(), effects))
+            return context.usageError("compare: --effects: " + name + ": " + problem.reason(), false);
+        OutputFile file;
+        if (const Problem problem = Problem::from(file.open(effectsPath, "main effects")))
+            return context.usageError("compare: " + problem.reason(), false);
+        file.stream() << effects.str();
+        if (const Problem problem = Problem::from(file.keep(false)))
+            return context.failed("compare: " + problem.reason());
+    }
     context.out << table.str() << std::flush;
     if (!context.out)
         return context.failed("compare: writing to standard output failed");

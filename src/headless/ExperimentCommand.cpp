@@ -1,12 +1,12 @@
 #include "headless/ExperimentCommand.hpp"
 
 #include "experiment/ExperimentRunner.hpp"
+#include "experiment/ResumedRuns.hpp"
 #include "headless/RunOutputs.hpp"
 #include "headless/SensitivityCommand.hpp"
-#include "output/FileIdentity.hpp"
-#include "output/OutputFile.hpp"
 #include "output/StopSignals.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -14,44 +14,27 @@ namespace orvik
 {
 int ExperimentCommand::run(const CommandContext& context) const
 {
-    // A design's chart is its analysis's, drawn from the summary once every
-    // run is in: the runner draws none.
-    ExperimentPlan runs = plan;
-    std::string chartPath;
-    if (design)
-    {
-        chartPath = plan.plotPath;
-        runs.plotPath.clear();
-        const std::pair<const char*, const std::string*> analysed[] = {{"--sensitivity", &sensitivityPath},
-                                                                       {"--plot", &chartPath}};
-        const std::pair<const char*, const std::string*> others[] = {
-            {"--summary", &plan.summaryPath}, {"--compare", &plan.comparePath}, {"--csv-dir", &plan.csvDir}};
-        for (const auto& [option, path] : analysed)
-        {
-            if (path->empty())
-                continue;
-            for (const auto& [other, otherPath] : others)
-                if (!otherPath->empty() && FileIdentity::same(*path, *otherPath))
-                    return context.usageError(std::string(option) + " and " + other + " name one file, '" + *path + "'",
-                                              false);
-            // Checked writable now, not after the runs.
-            OutputFile probe;
-            if (const std::string problem = probe.open(*path, option == std::string("--plot") ? "plot" : "sensitivity table");
-                !problem.empty())
-                return context.usageError(problem, false);
-        }
-        if (!sensitivityPath.empty() && !chartPath.empty() && FileIdentity::same(sensitivityPath, chartPath))
-            return context.usageError("--sensitivity and --plot name one file, '" + chartPath + "'", false);
-    }
     RunOutputs outputs;
-    if (const std::optional<int> status = outputs.prepare(context, runs, std::string(), allowMissingImages))
+    if (const std::optional<int> status =
+            outputs.prepare(context, plan, std::string(), allowMissingImages, sensitivityPath))
         return *status;
+    // With nothing kept to go on from, --resume runs from the start: one
+    // command line serves a job's first start and its restarts.
+    std::optional<ResumedRuns> resumed;
+    if (OutputFile* summary = outputs.summary(); plan.resume && summary)
+        if (const std::string kept = summary->keptPath(true);
+            kept != summary->keptPath(false) && std::filesystem::exists(std::filesystem::symlink_status(kept)))
+            if (const Problem problem = resumed.emplace().read(kept, plan, outputs.images()))
+                return context.usageError(problem.reason(), false);
     const StopSignals signals;
     int status = 0;
     try
     {
+        // A design's chart is its analysis's, drawn from the summary once
+        // every run is in: the runner draws none.
         status = ExperimentRunner(context.out, context.err, context.errIsTerminal, context.workerProgram)
-                     .run(runs, outputs.images(), outputs.summary(), outputs.plot(), outputs.comparison());
+                     .run(plan, outputs.images(), outputs.summary(), design ? nullptr : outputs.plot(),
+                          outputs.comparison(), outputs.effects(), outputs.plotDiff(), resumed ? &*resumed : nullptr);
     }
     catch (...)
     {
@@ -65,7 +48,7 @@ int ExperimentCommand::run(const CommandContext& context) const
         return context.failed("the sensitivity: cannot read the summary '" + plan.summaryPath + "'");
     SensitivityCommand analysis;
     analysis.outPath = sensitivityPath;
-    analysis.plotPath = chartPath;
+    analysis.plotPath = plan.plotPath;
     analysis.tableToStandardOutput = false;
     return analysis.analyse(context, "the sensitivity", *design, summary, plan.summaryPath);
 }

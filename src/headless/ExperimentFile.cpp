@@ -3,6 +3,7 @@
 #include "headless/FileContent.hpp"
 #include "headless/TomlKeyDepth.hpp"
 #include "headless/TomlKind.hpp"
+#include "output/TerminalText.hpp"
 
 #include <toml++/toml.h>
 
@@ -10,7 +11,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <utility>
@@ -42,26 +42,6 @@ bool comesFirst(const Problem& a, const Problem& b)
         return std::make_pair(p.line == 0 ? std::numeric_limits<std::uint32_t>::max() : p.line, p.column);
     };
     return place(a) < place(b);
-}
-
-// The reason, one line, is printed to a terminal: a key or value may hold
-// any character, so control characters are shown escaped.
-std::string oneLine(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-        {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
-            shown += escaped.data();
-        }
-        else
-            shown += c;
-    }
-    return shown;
 }
 
 // Arguments are handed to exec for every worker, where a NUL would end them early.
@@ -370,13 +350,15 @@ constexpr std::array<Key, 13> topKeys = {{
     {"design_file", Kind::text, &OptionFields::designFile},
 }};
 
-constexpr std::array<Key, 6> outputKeys = {{
+constexpr std::array<Key, 8> outputKeys = {{
     {"summary", Kind::text, &OptionFields::summary},
     {"csv_dir", Kind::text, &OptionFields::csvDir},
     {"plot", Kind::text, &OptionFields::plot},
     {"compare", Kind::text, &OptionFields::compare},
+    {"effects", Kind::text, &OptionFields::effects},
     // A cell number, checked as --baseline checks it.
     {"baseline", Kind::count, &OptionFields::sweepBaseline},
+    {"plot_diff", Kind::text, &OptionFields::plotDiff},
     {"sensitivity", Kind::text, &OptionFields::sensitivity},
 }};
 
@@ -392,7 +374,9 @@ void refuseUnknownKeys(const toml::table& table, const std::array<Key, N>& known
     {
         const std::string name = prefix + std::string(key.str());
         lines[name] = key.source().begin.line;
-        if (std::none_of(known.begin(), known.end(), [&](const Key& k) { return key.str() == k.name; }))
+        // The key's text by name: clang 14 cannot capture a structured binding in a lambda.
+        const std::string_view text = key.str();
+        if (std::none_of(known.begin(), known.end(), [&text](const Key& k) { return text == k.name; }))
             addProblem(problems, key.source(), name, "unknown key (known: " + names + ")");
     }
 }
@@ -485,9 +469,9 @@ std::string ExperimentFile::read(const std::string& path, const Checker& checkPa
 {
     std::string content;
     if (std::string problem = FileContent::read(path, maxBytes, content); !problem.empty())
-        return oneLine(problem);
+        return TerminalText::printable(problem);
     if (const std::size_t line = TomlKeyDepth::firstTooDeep(content); line != 0)
-        return oneLine(path + ":" + std::to_string(line) + ": a key of more than " +
+        return TerminalText::printable(path + ":" + std::to_string(line) + ": a key of more than " +
                        std::to_string(TomlKeyDepth::mostParts) + " dotted parts");
     toml::table document;
     try
@@ -496,7 +480,7 @@ std::string ExperimentFile::read(const std::string& path, const Checker& checkPa
     }
     catch (const toml::parse_error& error)
     {
-        return oneLine(path + ":" + std::to_string(error.source().begin.line) + ": " +
+        return TerminalText::printable(path + ":" + std::to_string(error.source().begin.line) + ": " +
                        std::string(error.description()));
     }
     OptionFields found;
@@ -512,7 +496,7 @@ std::string ExperimentFile::read(const std::string& path, const Checker& checkPa
     }
     const Problem& first = *std::min_element(problems.begin(), problems.end(), comesFirst);
     const std::string place = first.line == 0 ? path : path + ":" + std::to_string(first.line);
-    return oneLine(place + ": " + first.key + ": " + first.what);
+    return TerminalText::printable(place + ": " + first.key + ": " + first.what);
 }
 
 std::string ExperimentFile::numberText(double value)

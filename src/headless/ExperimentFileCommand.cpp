@@ -14,7 +14,7 @@ namespace orvik
 namespace
 {
 // The file's key for each option an experiment's refusal can be about.
-constexpr std::array<std::pair<const char*, const char*>, 17> keys = {{
+constexpr std::array<std::pair<const char*, const char*>, 19> keys = {{
     {"--seeds", "seeds"},
     {"--ticks", "ticks"},
     {"--every", "every"},
@@ -26,7 +26,9 @@ constexpr std::array<std::pair<const char*, const char*>, 17> keys = {{
     {"--csv-dir", "outputs.csv_dir"},
     {"--plot", "outputs.plot"},
     {"--compare", "outputs.compare"},
+    {"--effects", "outputs.effects"},
     {"--baseline", "outputs.baseline"},
+    {"--plot-diff", "outputs.plot_diff"},
     {"--range", "range"},
     {"--design", "design"},
     {"--design-seed", "design.seed"},
@@ -68,6 +70,7 @@ Problem ExperimentFileCommand::read(ExperimentCommand& experiment) const
     ExperimentFile::KeyLines lines;
     if (std::string problem = ExperimentFile::read(path, check, fields, &lines); !problem.empty())
         return Problem::because("run: " + problem);
+    fields.resume = resume;
     // Each value as the option library checks it, then the checks that need
     // more than one, as for the same options typed; said at the file's key.
     OptionRefusal refusal = CommandLine::checkExperimentValues(fields);
@@ -79,7 +82,9 @@ Problem ExperimentFileCommand::read(ExperimentCommand& experiment) const
     const ExperimentPlan& plan = experiment.plan;
     for (const auto& [key, output] : {std::pair{"outputs.summary", &plan.summaryPath},
                                       std::pair{"outputs.compare", &plan.comparePath},
+                                      std::pair{"outputs.effects", &plan.effectsPath},
                                       std::pair{"outputs.plot", &plan.plotPath},
+                                      std::pair{"outputs.plot_diff", &plan.plotDiffPath},
                                       std::pair{"outputs.csv_dir", &plan.csvDir},
                                       std::pair{"outputs.sensitivity", &std::as_const(experiment.sensitivityPath)}})
         if (!output->empty() && FileIdentity::same(*output, path))

@@ -14,6 +14,7 @@ namespace orvik
 struct ExperimentFileCommand
 {
     std::string path;
+    bool resume = false; // --resume: go on from what a stopped run kept
 
     // The experiment the file describes, or why there is none: "run: ..."
     Problem read(ExperimentCommand& experiment) const;

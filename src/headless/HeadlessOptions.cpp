@@ -6,6 +6,7 @@
 #include "experiment/DesignRequest.hpp"
 #include "headless/CommandLine.hpp"
 #include "output/ProgramNames.hpp"
+#include "report/DiffPlot.hpp"
 #include "report/SweepPlot.hpp"
 
 #include <sched.h>
@@ -36,13 +37,18 @@ Problem merge(const Fields& f, MergeCommand& merge)
         return Problem::because("merge needs the merged file and at least one part");
     merge.output = f.mergeFiles.front();
     merge.comparePath = f.mergeCompare;
+    merge.effectsPath = f.mergeEffects;
     merge.plotPath = f.mergePlot;
+    merge.plotDiffPath = f.mergePlotDiff;
     merge.csvDir = f.mergeCsvDir;
     merge.parts.assign(f.mergeFiles.begin() + 1, f.mergeFiles.end());
     // A summary holds no rows over time: the chart is drawn from the runs' CSVs.
     if (!merge.plotPath.empty() && merge.csvDir.empty() && f.mergeSensitivity.empty())
         return Problem::because("merge --plot needs --csv-dir D, the folder the parts' runs wrote their CSVs to");
-    if (merge.plotPath.empty() && !merge.csvDir.empty())
+    if (!merge.plotDiffPath.empty() && merge.csvDir.empty())
+        return Problem::because(
+            "merge --plot-diff needs --csv-dir D, the folder the parts' runs wrote their CSVs to");
+    if (merge.plotPath.empty() && merge.plotDiffPath.empty() && !merge.csvDir.empty())
         return Problem::because("merge --csv-dir is read for --plot alone; add --plot G.svg or leave it out");
     if (const std::string problem = SeedList::parse(f.mergeSeeds, merge.seeds); !problem.empty())
         return Problem::because("--seeds: " + problem);
@@ -58,8 +64,9 @@ Problem merge(const Fields& f, MergeCommand& merge)
         return Problem::because("merge --sensitivity needs the design the slices ran: --design-file D.csv, or "
                                 "their --design and --range" +
                                 std::string(generated ? ", not both" : ""));
-    // The chart of a design's merge is its analysis's, as one process draws it.
-    if (!merge.csvDir.empty())
+    // The chart of a design's merge is its analysis's, as one process draws
+    // it; the runs' CSVs are read for the difference chart alone.
+    if (!merge.csvDir.empty() && merge.plotDiffPath.empty())
         return Problem::because("merge --plot with --sensitivity draws the indices, as a design's experiment does, "
                                 "and reads no --csv-dir");
     merge.sensitivityPath = f.mergeSensitivity;
@@ -194,6 +201,11 @@ OptionRefusal shared(const Fields& f, ExperimentPlan& plan)
     if (!plan.plotPath.empty() && plan.grid.varied() && !plan.grid.designed() &&
         plan.grid.cells() > SweepPlot::mostCells)
         return {"", SweepPlot::refusal(plan.grid.cells()), {{"--plot", ""}}};
+    plan.plotDiffPath = f.plotDiff;
+    // Each cell against the baseline: a panel a cell, and at least one besides the baseline.
+    if (!plan.plotDiffPath.empty())
+        if (std::string refused = DiffPlot::refusal(plan.grid.varied() ? plan.grid.cells() : 1); !refused.empty())
+            return {"", std::move(refused), {{"--plot-diff", ""}}};
     return {};
 }
 
@@ -236,9 +248,24 @@ OptionRefusal experimentOnly(const Fields& f, ExperimentCommand& experiment)
         if (std::string problem = SeedShard::parse(f.shard, plan.shard); !problem.empty())
             return OptionRefusal::of("--shard", std::move(problem));
     plan.comparePath = f.compare;
+    plan.effectsPath = f.effects;
+    // A parameter's effect needs two of its values; one cell has none.
+    if (!plan.effectsPath.empty() && plan.grid.cells() < 2)
+        return {"", "--effects F.csv needs a parameter varied over two or more values (--vary)", {{"--effects", ""}}};
+    // A design's values are not levels shared by many cells, so there is no
+    // mean over the others to take; its factors' effects are its indices.
+    if (!plan.effectsPath.empty() && plan.grid.designed())
+        return {"", "--effects F.csv is for a grid of --vary values: a design's factors are measured by the "
+                    "sensitivity command",
+                {{"--effects", ""}}};
     plan.jobs = f.jobs.empty() ? HeadlessOptions::usableCpus() : *CommandLine::count(f.jobs);
     plan.summaryPath = f.summary;
     plan.csvDir = f.csvDir;
+    plan.resume = f.resume;
+    // What a stopped run finished is read back from its summary alone.
+    if (plan.resume && plan.summaryPath.empty())
+        return {"", "--resume goes on from the summary a stopped run kept: this experiment writes none",
+                {{"--summary", ""}}};
     return analysed(f, experiment);
 }
 } // namespace
@@ -300,16 +327,18 @@ Problem HeadlessOptions::parseCommand(const std::vector<std::string>& args, Head
     if (line.runsFile())
     {
         // The file says everything: options beside it would go unheard.
-        if (args.size() != 2 || args.front() != "run")
+        const bool resumed = given(args, "--resume");
+        if (args.size() != (resumed ? 3u : 2u) || args.front() != "run")
             return Problem::because("run takes the experiment file alone");
-        command = ExperimentFileCommand{f.experimentFile};
+        command = ExperimentFileCommand{f.experimentFile, resumed};
         return {};
     }
     if (line.compares())
     {
-        CompareCommand compare{f.comparedSummary, std::nullopt};
+        CompareCommand compare{f.comparedSummary, std::nullopt, {}};
         if (!f.baseline.empty())
             compare.baseline = DecimalNumber::parse(f.baseline, 0, CommandLine::largestCellNumber);
+        compare.effectsPath = f.compareEffects;
         command = compare;
         return {};
     }

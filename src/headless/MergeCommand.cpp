@@ -4,6 +4,7 @@
 #include "experiment/CellComparison.hpp"
 #include "experiment/DesignFile.hpp"
 #include "experiment/ExperimentRunner.hpp"
+#include "experiment/MainEffects.hpp"
 #include "experiment/MergedChart.hpp"
 #include "experiment/SummaryMerge.hpp"
 #include "headless/OutputClash.hpp"
@@ -28,22 +29,9 @@ int MergeCommand::run(const CommandContext& context) const
     if (const Problem clash = OutputClash::ofMerge(*this))
         return context.usageError("merge: " + clash.reason(), false);
     Design analysed = design.value_or(Design());
-    if (!sensitivityPath.empty())
-    {
-        std::vector<std::pair<std::string, std::string>> others = {
-            {"the merged file", output}, {"the comparison", comparePath}, {"the chart", plotPath},
-            {"the design file", designPath}};
-        for (const std::string& part : parts)
-            others.push_back({"the part", part});
-        for (const auto& [what, path] : others)
-            if (!path.empty() && !(path == "-" && what == std::string("the merged file")) &&
-                FileIdentity::same(sensitivityPath, path))
-                return context.usageError("merge: --sensitivity '" + sensitivityPath + "' is " + what + " '" + path + "'",
-                                          false);
-        if (!design)
-            if (const Problem problem = DesignFile::read(designPath, analysed))
-                return context.usageError("merge: " + problem.reason(), false);
-    }
+    if (!sensitivityPath.empty() && !design)
+        if (const Problem problem = DesignFile::read(designPath, analysed))
+            return context.usageError("merge: " + problem.reason(), false);
     std::vector<SummaryMerge::Part> read;
     // Which part each file was first named as, by the file itself (device and
     // inode) or, for a name that is no file, by its resolved path: a slice
@@ -89,21 +77,36 @@ int MergeCommand::run(const CommandContext& context) const
                                  [this](const SummaryTable::Row& row) { return row.cell == *baseline; }))
         return context.usageError("merge: --baseline: the merged summary has no cell " + std::to_string(*baseline),
                                   false);
-    OutputFile file, comparison, chart;
+    if (!effectsPath.empty() && MainEffects::varied(merged.table).empty())
+        return context.usageError("merge: --effects: the merged summary varies no parameter", false);
+    if (!effectsPath.empty() && merged.table.hasDesignSeed)
+        return context.usageError(std::string("merge: --effects: ") + MainEffects::designStudy, false);
+    // One process draws a design's analysis as its chart, never a panel a cell.
+    if (!plotPath.empty() && sensitivityPath.empty() && merged.table.hasDesignSeed)
+        return context.usageError("merge: --plot: a design's chart is its sensitivity analysis's: add --sensitivity "
+                                  "S.csv and the design the slices ran",
+                                  false);
+    OutputFile file, comparison, chart, diffChart, effects;
     Problem problem;
     if (!toStandardOutput())
         problem = Problem::from(file.open(output, "merged summary"));
     if (!problem && !comparePath.empty())
         problem = Problem::from(comparison.open(comparePath, "comparison"));
+    if (!problem && !effectsPath.empty())
+        problem = Problem::from(effects.open(effectsPath, "main effects"));
     // With --sensitivity the chart is the analysis's, drawn after it.
     if (!problem && !plotPath.empty() && sensitivityPath.empty())
         problem = Problem::from(chart.open(plotPath, "plot"));
+    if (!problem && !plotDiffPath.empty())
+        problem = Problem::from(diffChart.open(plotDiffPath, "difference chart"));
     if (problem)
         return context.usageError(problem.reason(), false);
     // Drawn before anything is written: a run's CSV missing or cut short is
     // refused as a bad part is.
-    if (chart.isOpen())
-        if (const Problem missing = Problem::from(MergedChart::write(merged.table, csvDir, chart.stream(), baseline)))
+    if (chart.isOpen() || diffChart.isOpen())
+        if (const Problem missing = Problem::from(
+                MergedChart::write(merged.table, seeds, csvDir, chart.isOpen() ? &chart.stream() : nullptr,
+                                   diffChart.isOpen() ? &diffChart.stream() : nullptr, baseline)))
             return context.usageError("merge: " + missing.reason(), false);
     if (file.isOpen())
     {
@@ -115,11 +118,15 @@ int MergeCommand::run(const CommandContext& context) const
         if (const Problem unfit =
                 CellComparison::write(merged.table, baseline, ExperimentRunner::defaults(), comparison.stream()))
             problem = Problem::because("merge: the comparison: " + unfit.reason());
-    // Every file is written before any replaces an earlier one: the chart,
-    // the comparison, the merged summary last (or to standard output, as
-    // with --csv -: the merged summary alone goes there).
+    if (!problem && effects.isOpen())
+        if (const Problem unfit =
+                MainEffects::write(merged.table, baseline, ExperimentRunner::defaults(), effects.stream()))
+            problem = Problem::because("merge: the main effects: " + unfit.reason());
+    // Every file is written before any replaces an earlier one: the charts,
+    // the comparison, the main effects, the merged summary last (or to
+    // standard output, as with --csv -: the merged summary alone goes there).
     std::vector<OutputFile*> files;
-    for (OutputFile* written : {&chart, &comparison, &file})
+    for (OutputFile* written : {&chart, &diffChart, &comparison, &effects, &file})
         if (written->isOpen())
             files.push_back(written);
     for (OutputFile* written : files)

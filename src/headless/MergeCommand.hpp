@@ -12,7 +12,8 @@
 
 namespace orvik
 {
-// `merge --seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] [--baseline CELL] OUT PART...`:
+// `merge --seeds LIST [--compare C.csv] [--effects F.csv] [--plot G.svg --csv-dir D]
+// [--plot-diff G.svg --csv-dir D] [--baseline CELL] OUT PART...`:
 // the summaries of an experiment's slices joined into the file one machine
 // would have written, with its comparison and chart when asked.
 struct MergeCommand
@@ -22,7 +23,9 @@ struct MergeCommand
     std::string output; // "-": standard output
     std::vector<std::string> parts;
     std::string comparePath; // empty: no comparison
+    std::string effectsPath; // empty: no main effects
     std::string plotPath;    // empty: no chart
+    std::string plotDiffPath; // empty: no chart of the cells' differences from the baseline
     std::string csvDir;      // the runs' CSVs the chart is drawn from
     // The cell the comparison and the chart set the others against; none:
     // CellComparison::defaultBaseline's.

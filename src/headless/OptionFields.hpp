@@ -18,14 +18,17 @@ struct OptionFields
     std::vector<std::string> mergeFiles;
     bool quiet = false;
     bool allowMissingImages = false;
+    bool resume = false;
     std::vector<std::string> assignments;
     std::vector<std::string> variations;
     std::string compare;
     std::string sweepBaseline; // a sweep's --baseline (compare's is `baseline`)
     std::string mergeCompare, mergeBaseline;
     std::string mergePlot, mergeCsvDir;
+    std::string plotDiff, mergePlotDiff;
     std::string experimentFile;
     std::string comparedSummary, baseline;
+    std::string effects, mergeEffects, compareEffects; // a sweep's, merge's and compare's --effects
     // A design's factors (NAME=LO:HI), method, seed, or a design file; the
     // `design` command's file to write.
     std::vector<std::string> ranges;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,17 +53,24 @@ std::optional<OutputClash::RunCsv> OutputClash::runCsvIn(const std::string& path
     return std::nullopt;
 }
 
-Problem OutputClash::ofRun(const ExperimentPlan& options, const std::string& csvPath)
+Problem OutputClash::ofRun(const ExperimentPlan& options, const std::string& csvPath,
+                           const std::string& sensitivityPath)
 {
     Named outputs;
     if (!csvPath.empty() && csvPath != "-")
         outputs.emplace_back("--csv", csvPath);
     if (!options.plotPath.empty())
         outputs.emplace_back("--plot", options.plotPath);
+    if (!options.plotDiffPath.empty())
+        outputs.emplace_back("--plot-diff", options.plotDiffPath);
     if (!options.summaryPath.empty())
         outputs.emplace_back("--summary", options.summaryPath);
     if (!options.comparePath.empty())
         outputs.emplace_back("--compare", options.comparePath);
+    if (!options.effectsPath.empty())
+        outputs.emplace_back("--effects", options.effectsPath);
+    if (!sensitivityPath.empty())
+        outputs.emplace_back("--sensitivity", sensitivityPath);
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
             if (FileIdentity::same(outputs[i].second, outputs[j].second))
@@ -93,11 +101,18 @@ Problem OutputClash::ofRun(const ExperimentPlan& options, const std::string& csv
 Problem OutputClash::ofMerge(const MergeCommand& options)
 {
     const std::string& plot = options.plotPath;
-    if (!plot.empty() && !options.comparePath.empty() && FileIdentity::same(plot, options.comparePath))
-        return Problem::because("--plot '" + plot + "' and --compare '" + options.comparePath +
-                                "' name the same file");
     const std::pair<const char*, const std::string*> outputs[] = {{"--plot", &plot},
-                                                                  {"--compare", &options.comparePath}};
+                                                                  {"--compare", &options.comparePath},
+                                                                  {"--effects", &options.effectsPath},
+                                                                  {"--plot-diff", &options.plotDiffPath},
+                                                                  {"--sensitivity", &options.sensitivityPath}};
+    // Each output against every other.
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+                FileIdentity::same(*outputs[i].second, *outputs[j].second))
+                return Problem::because(std::string(outputs[i].first) + " '" + *outputs[i].second + "' and " +
+                                        outputs[j].first + " '" + *outputs[j].second + "' name the same file");
     for (const auto& [flag, path] : outputs)
     {
         if (path->empty())
@@ -108,18 +123,23 @@ Problem OutputClash::ofMerge(const MergeCommand& options)
         for (const std::string& part : options.parts)
             if (FileIdentity::same(*path, part))
                 return Problem::because(named + " is also the part '" + part + "'");
+        // The analysis reads the design file after the merge.
+        if (!options.designPath.empty() && FileIdentity::same(*path, options.designPath))
+            return Problem::because(named + " is also the design file '" + options.designPath + "'");
         // The merge does not know the runs: any file of a run's name is one.
         if (runCsvIn(*path, options.csvDir))
             return Problem::because(named + " is a run's CSV in --csv-dir '" + options.csvDir + "'");
     }
-    // The chart is drawn from the runs' CSVs: the merged file may not replace one.
-    if (!plot.empty() && !options.toStandardOutput() && runCsvIn(options.output, options.csvDir))
+    // The charts are drawn from the runs' CSVs: the merged file may not replace one.
+    if ((!plot.empty() || !options.plotDiffPath.empty()) && !options.toStandardOutput() &&
+        runCsvIn(options.output, options.csvDir))
         return Problem::because("the merged file '" + options.output + "' is a run's CSV in --csv-dir '" +
                                 options.csvDir + "'");
     return {};
 }
 
-Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std::string& csvPath, int outDescriptor)
+Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std::string& csvPath, int outDescriptor,
+                                       const std::string& sensitivityPath)
 {
     const bool csvToStandardOutput = csvPath == "-";
     struct stat standardOutput = {};
@@ -130,8 +150,11 @@ Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std
         return {};
     const Named files = {{"--csv", csvToStandardOutput ? std::string() : csvPath},
                          {"--plot", options.plotPath},
+                         {"--plot-diff", options.plotDiffPath},
                          {"--summary", options.summaryPath},
-                         {"--compare", options.comparePath}};
+                         {"--compare", options.comparePath},
+                         {"--effects", options.effectsPath},
+                         {"--sensitivity", sensitivityPath}};
     for (const auto& [option, path] : files)
     {
         struct stat file = {};
@@ -140,6 +163,20 @@ Problem OutputClash::withStandardOutput(const ExperimentPlan& options, const std
             return Problem::because(std::string(option) + " '" + path + "' is standard output, where " +
                                     (csvToStandardOutput ? "the CSV goes" : "the report goes") + " too");
     }
+    return {};
+}
+
+Problem OutputClash::ofCompare(const CompareCommand& compare, int outDescriptor)
+{
+    const std::string& effects = compare.effectsPath;
+    if (effects.empty())
+        return {};
+    if (FileIdentity::same(effects, compare.summaryPath))
+        return Problem::because("--effects '" + effects + "' is also the summary '" + compare.summaryPath + "'");
+    struct stat standardOutput = {}, file = {};
+    if (outDescriptor >= 0 && ::fstat(outDescriptor, &standardOutput) == 0 && ::stat(effects.c_str(), &file) == 0 &&
+        file.st_dev == standardOutput.st_dev && file.st_ino == standardOutput.st_ino)
+        return Problem::because("--effects '" + effects + "' is standard output, where the comparison goes too");
     return {};
 }
 } // namespace orvik

@@ -3,6 +3,7 @@
 
 #include "common/Problem.hpp"
 #include "experiment/ExperimentPlan.hpp"
+#include "headless/CompareCommand.hpp"
 #include "headless/MergeCommand.hpp"
 
 #include <cstdint>
@@ -18,14 +19,21 @@ class OutputClash
 public:
     // A single run's or an experiment's outputs: two naming one file, one
     // that is the CSV folder or a CSV the experiment writes in it, or one of
-    // the images. `csvPath` is a single run's --csv ("-": standard output).
-    static Problem ofRun(const ExperimentPlan& plan, const std::string& csvPath);
-    // A merge's chart or comparison that would replace the merged file, the
-    // other of the two, a part or a run's CSV the chart is drawn from.
+    // the images. `csvPath` is a single run's --csv ("-": standard output),
+    // `sensitivityPath` a design's --sensitivity (empty: none).
+    static Problem ofRun(const ExperimentPlan& plan, const std::string& csvPath,
+                         const std::string& sensitivityPath = std::string());
+    // A merge's charts, comparison, main effects or sensitivity table that
+    // would replace the merged file, another of them, a part, the design
+    // file or a run's CSV the charts are drawn from.
     static Problem ofMerge(const MergeCommand& merge);
+    // Compare's main effects that would replace the summary it reads, or
+    // the file standard output writes to (`outDescriptor`).
+    static Problem ofCompare(const CompareCommand& compare, int outDescriptor);
     // An output that is the file standard output writes to (`outDescriptor`)
     // while something else goes there too: the two would overwrite each other.
-    static Problem withStandardOutput(const ExperimentPlan& plan, const std::string& csvPath, int outDescriptor);
+    static Problem withStandardOutput(const ExperimentPlan& plan, const std::string& csvPath, int outDescriptor,
+                                      const std::string& sensitivityPath = std::string());
 
 private:
     // A run's CSV as --csv-dir names it: DIR/seed-S.csv, or in a sweep

@@ -32,7 +32,8 @@ Problem folderRefusesFiles(const std::string& folder)
 } // namespace
 
 std::optional<int> RunOutputs::prepare(const CommandContext& context, const ExperimentPlan& plan,
-                                       const std::string& csvPath, bool allowMissingImages)
+                                       const std::string& csvPath, bool allowMissingImages,
+                                       const std::string& sensitivityPath)
 {
     if (!ImageFolder::exists())
         // No world can be made without its images.
@@ -51,9 +52,9 @@ std::optional<int> RunOutputs::prepare(const CommandContext& context, const Expe
             }
     fingerprint = ModelImages::fingerprint(loaded);
 
-    Problem clash = OutputClash::ofRun(plan, csvPath);
+    Problem clash = OutputClash::ofRun(plan, csvPath, sensitivityPath);
     if (!clash)
-        clash = OutputClash::withStandardOutput(plan, csvPath, context.outDescriptor);
+        clash = OutputClash::withStandardOutput(plan, csvPath, context.outDescriptor, sensitivityPath);
     if (clash)
         return context.usageError(clash.reason(), false);
     // Every output is checked before the run; none is touched until it is complete.
@@ -66,6 +67,12 @@ std::optional<int> RunOutputs::prepare(const CommandContext& context, const Expe
         reason = Problem::from(summaryFile.open(plan.summaryPath, "summary"));
     if (!reason && !plan.comparePath.empty())
         reason = Problem::from(compareFile.open(plan.comparePath, "comparison"));
+    if (!reason && !plan.plotDiffPath.empty())
+        reason = Problem::from(plotDiffFile.open(plan.plotDiffPath, "difference chart"));
+    if (!reason && !plan.effectsPath.empty())
+        reason = Problem::from(effectsFile.open(plan.effectsPath, "main effects"));
+    if (!reason && !sensitivityPath.empty())
+        reason = Problem::from(sensitivityFile.open(sensitivityPath, "sensitivity table"));
     if (!reason && !plan.csvDir.empty())
     {
         std::error_code error;

@@ -1,6 +1,7 @@
 #include "headless/SingleRunCommand.hpp"
 
 #include "common/Problem.hpp"
+#include "experiment/ExperimentRunner.hpp"
 #include "gui/GuiEventManager.hpp"
 #include "headless/RunOutputs.hpp"
 #include "output/Console.hpp"
@@ -8,6 +9,7 @@
 #include "output/ProgramNames.hpp"
 #include "output/ProgressBar.hpp"
 #include "output/StopSignals.hpp"
+#include "output/TerminalText.hpp"
 #include "report/SvgPlot.hpp"
 #include "sim/ColonySnapshot.hpp"
 #include "sim/HeadlessWorld.hpp"
@@ -81,7 +83,12 @@ int SingleRunCommand::simulate(const CommandContext& context, OutputFile* csvFil
     ProgressBar progress(context.err, context.errIsTerminal, plan.ticks);
     std::optional<SvgPlot> plot;
     if (plotFile)
+    {
         plot.emplace(seed);
+        ChartDescription description = ExperimentRunner::describe(plan, std::nullopt);
+        description.seed = seed;
+        plot->describe(description);
+    }
     std::uint32_t lastRow = 0;
     // Rows reach their file (or standard output) at every checkpoint.
     auto checkpoint = [&](std::uint32_t ticks) {
@@ -170,9 +177,10 @@ int SingleRunCommand::simulate(const CommandContext& context, OutputFile* csvFil
         return 0;
     context.err << programName << ": stopped by " << StopSignals::name(StopSignals::received()) << " at tick " << done;
     if (csvFile)
-        context.err << ": the rows so far are in '" << csvFile->keptPath(true) << "'";
+        context.err << ": the rows so far are in '" << TerminalText::printable(csvFile->keptPath(true)) << "'";
     if (plotFile)
-        context.err << (csvFile ? ", their chart in '" : ": the chart so far is in '") << plotFile->keptPath(true) << "'";
+        context.err << (csvFile ? ", their chart in '" : ": the chart so far is in '")
+                    << TerminalText::printable(plotFile->keptPath(true)) << "'";
     context.err << std::endl;
     return 128 + StopSignals::received();
 }

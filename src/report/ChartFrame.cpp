@@ -49,12 +49,15 @@ std::uint64_t ChartFrame::niceStep(std::uint64_t maximum, unsigned targetSteps)
     return 10 * power;
 }
 
-void ChartFrame::writeStart(std::ostream& out, const std::string& title) const
+void ChartFrame::writeStart(std::ostream& out, const std::string& title,
+                            const std::optional<ChartDescription>& description) const
 {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << pictureWidth << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << pictureWidth << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        << "\" viewBox=\"0 0 " << pictureWidth << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    if (description)
+        description->write(out);
+    out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
         << "<text x=\"" << pictureWidth / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << title
         << "</text>\n";
 

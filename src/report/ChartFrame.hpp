@@ -1,6 +1,8 @@
 #ifndef ORVIK_CHART_FRAME_HPP
 #define ORVIK_CHART_FRAME_HPP
 
+#include "report/ChartDescription.hpp"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -38,9 +40,11 @@ public:
     double y(double value) const;
     double legendRowY(std::size_t row) const { return top + 10 + 24 * static_cast<double>(row); }
 
-    // The SVG's start, up to the axis titles; the chart then adds its
-    // lines and legend and ends with "</svg>".
-    void writeStart(std::ostream& out, const std::string& title) const;
+    // The SVG's start, up to the axis titles, with the description as its
+    // metadata when there is one; the chart then adds its lines and legend
+    // and ends with "</svg>".
+    void writeStart(std::ostream& out, const std::string& title,
+                    const std::optional<ChartDescription>& description = std::nullopt) const;
 
     // The legend's group, opened and not closed, with a row per series: a
     // line, behind it a pale box when the chart draws bands.

@@ -98,7 +98,7 @@ void SpreadPlot::write(std::ostream& out) const
     title << "Tessary colonies, " << drawn << (drawn == 1 ? " seed" : " seeds");
     if (leftOut > 0)
         title << " (" << leftOut << " more without a complete run, not drawn)";
-    frame.writeStart(out, title.str());
+    frame.writeStart(out, title.str(), description);
     auto point = [&frame](std::uint32_t tick, double value) {
         return ChartFrame::coordinate(frame.x(tick)) + ',' + ChartFrame::coordinate(frame.y(value));
     };

@@ -1,9 +1,11 @@
 #ifndef ORVIK_SPREAD_PLOT_HPP
 #define ORVIK_SPREAD_PLOT_HPP
 
+#include "report/ChartDescription.hpp"
 #include "sim/ColonySnapshot.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
     void add(const Run& run);
     // A seed with no complete run: counted in the title, not drawn.
     void leaveOut() { ++leftOut; }
+    // What the chart's metadata says it was drawn from.
+    void describe(ChartDescription text) { description = std::move(text); }
     void write(std::ostream& out) const;
 
     std::uint64_t seeds() const { return drawn; }
@@ -54,6 +58,7 @@ private:
     std::vector<std::vector<std::uint32_t>> values[3];
     std::uint64_t drawn = 0;
     std::uint64_t leftOut = 0;
+    std::optional<ChartDescription> description;
 };
 } // namespace orvik
 

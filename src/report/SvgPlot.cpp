@@ -27,7 +27,7 @@ void SvgPlot::write(std::ostream& out) const
     const ChartFrame frame(maxTicks, maxValue);
     std::ostringstream title;
     title << "Tessary colony, seed " << seed;
-    frame.writeStart(out, title.str());
+    frame.writeStart(out, title.str(), description);
 
     // The three lines.
     for (std::size_t s = 0; s < 3; ++s)

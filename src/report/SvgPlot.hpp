@@ -1,9 +1,11 @@
 #ifndef ORVIK_SVG_PLOT_HPP
 #define ORVIK_SVG_PLOT_HPP
 
+#include "report/ChartDescription.hpp"
 #include "sim/ColonySnapshot.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     explicit SvgPlot(std::uint32_t seed);
 
     void add(const ColonySnapshot& snapshot);
+    // What the chart's metadata says it was drawn from.
+    void describe(ChartDescription text) { description = std::move(text); }
     void write(std::ostream& out) const;
 
 private:
@@ -29,6 +33,7 @@ private:
 
     std::uint32_t seed;
     std::vector<Point> points;
+    std::optional<ChartDescription> description;
 };
 } // namespace orvik
 

@@ -1,6 +1,7 @@
 #include "report/SweepPlot.hpp"
 
 #include "report/ChartFrame.hpp"
+#include "report/PanelLayout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,6 @@ constexpr const char* bandOpacity = "0.25";
 constexpr const char* baselineColour = "#8c8c8c";
 constexpr const char* textColour = "#333333";
 
-// What a character of a title takes at the panels' font size (12): a little
-// more than sans-serif's average, so no title runs out of its panel.
-constexpr double characterWidth = 0.58 * 12;
 constexpr double titlePitch = 15;
 // Around the panels: the y axis's labels and title on the left, the chart's
 // title and legend above, the x axis's title below.
@@ -29,62 +27,11 @@ constexpr double marginLeft = 80, marginRight = 24, panelsTop = 96, columnGap = 
 // Under a row of panels, room for the x axis's labels.
 constexpr double rowFoot = 34;
 constexpr double legendFirstRow = 54, legendPitch = 18, swatchWidth = 28, legendTextOffset = 36;
-constexpr const char* baselineMark = "(baseline)";
 
 struct Spread
 {
     double low, median, high;
 };
-
-// Columns of panels for `cells` cells: rows no longer than needed, the
-// whole picture wider than tall.
-std::size_t columnsFor(std::size_t cells)
-{
-    if (cells <= 3)
-        return std::max<std::size_t>(cells, 1);
-    if (cells == 4)
-        return 2;
-    if (cells <= 9)
-        return 3;
-    if (cells <= 16)
-        return 4;
-    if (cells <= 20)
-        return 5;
-    return 6;
-}
-
-double textWidth(const std::string& text)
-{
-    return characterWidth * static_cast<double>(text.size());
-}
-
-// A panel's title: broken between its NAME=VALUE items, never inside one,
-// so that each line fits `width`.
-std::vector<std::string> titleLines(const std::string& label, bool isBaseline, double width)
-{
-    std::vector<std::string> words;
-    std::size_t begin = 0;
-    while (true)
-    {
-        const std::size_t comma = label.find(", ", begin);
-        if (comma == std::string::npos)
-        {
-            words.push_back(label.substr(begin));
-            break;
-        }
-        words.push_back(label.substr(begin, comma + 1 - begin));
-        begin = comma + 2;
-    }
-    if (isBaseline)
-        words.push_back(baselineMark);
-    std::vector<std::string> lines;
-    for (const std::string& word : words)
-        if (!lines.empty() && textWidth(lines.back() + ' ' + word) <= width)
-            lines.back() += ' ' + word;
-        else
-            lines.push_back(word);
-    return lines;
-}
 
 std::string translate(double x, double y)
 {
@@ -217,16 +164,16 @@ void SweepPlot::write(std::ostream& out) const
     // title lines above each as the most any needs.
     double width = panelWidth;
     for (std::size_t c = 0; c < cells.size(); ++c)
-        for (const std::string& line : titleLines(cells[c].label, c == baseline, 0))
-            width = std::max(width, std::ceil(textWidth(line)));
+        for (const std::string& line : PanelLayout::titleLines(cells[c].label, c == baseline, 0))
+            width = std::max(width, std::ceil(PanelLayout::textWidth(line)));
     std::vector<std::vector<std::string>> titles;
     std::size_t mostLines = 1;
     for (std::size_t c = 0; c < cells.size(); ++c)
     {
-        titles.push_back(titleLines(cells[c].label, c == baseline, width));
+        titles.push_back(PanelLayout::titleLines(cells[c].label, c == baseline, width));
         mostLines = std::max(mostLines, titles.back().size());
     }
-    const std::size_t columns = columnsFor(cells.size());
+    const std::size_t columns = PanelLayout::columnsFor(cells.size());
     const std::size_t rows = std::max<std::size_t>((cells.size() + columns - 1) / columns, 1);
     const double titleBlock = titlePitch * static_cast<double>(mostLines) + 6;
     const double rowHeight = titleBlock + panelHeight + rowFoot;
@@ -239,18 +186,20 @@ void SweepPlot::write(std::ostream& out) const
             (cells.empty() || baselineDrawn ? "" : " (none drawn)")};
     double textEnd = marginLeft + panelsWidth + marginRight;
     for (const std::string& line : legend)
-        textEnd = std::max(textEnd, marginLeft + legendTextOffset + textWidth(line) + marginRight);
+        textEnd = std::max(textEnd, marginLeft + legendTextOffset + PanelLayout::textWidth(line) + marginRight);
     const std::string heading = title();
     // The title's font is 18, half as large again as the panels'.
-    textEnd = std::max(textEnd, 1.5 * textWidth(heading) + 2 * marginRight);
+    textEnd = std::max(textEnd, 1.5 * PanelLayout::textWidth(heading) + 2 * marginRight);
     const int pictureWidth = static_cast<int>(std::ceil(textEnd));
     const int pictureHeight = static_cast<int>(std::ceil(panelsTop + static_cast<double>(rows) * rowHeight + 24));
 
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << pictureWidth << "\" height=\"" << pictureHeight
         << "\" viewBox=\"0 0 " << pictureWidth << ' ' << pictureHeight
-        << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    if (description)
+        description->write(out);
+    out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
         << "<text x=\"" << pictureWidth / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << heading
         << "</text>\n";
 

@@ -1,9 +1,11 @@
 #ifndef ORVIK_SWEEP_PLOT_HPP
 #define ORVIK_SWEEP_PLOT_HPP
 
+#include "report/ChartDescription.hpp"
 #include "report/SpreadPlot.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +45,8 @@ public:
     void add(std::uint64_t cell, const SpreadPlot::Run& run);
     // A run of `cell` with no complete run: counted in the title, not drawn.
     void leaveOut(std::uint64_t cell);
+    // What the chart's metadata says it was drawn from.
+    void describe(ChartDescription text) { description = std::move(text); }
     void write(std::ostream& out) const;
 
     // Why a sweep of `cells` cells gets no chart, in one line.
@@ -70,6 +74,7 @@ private:
     std::size_t baseline;
     std::vector<std::uint32_t> ticks; // of the first run drawn
     bool anyDrawn = false;
+    std::optional<ChartDescription> description;
 };
 } // namespace orvik
 

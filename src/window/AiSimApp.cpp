@@ -147,15 +147,10 @@ bool AiSimApp::update()
     sf::Event event;
     while (window.pollEvent(event))
     {
+        // A closed window makes no further tick.
         if (event.type == sf::Event::Closed)
-        {
-            recorder.stop();
-            window.close();
-            return false;
-        }
-        result = handleKeyRelease(event, window, simulator);
-        guiEventManager.handleEvent(event, window);
-        statusStale = true;
+            return handleEvent(event);
+        result = handleEvent(event);
     }
 
     simulator.update();
@@ -168,6 +163,20 @@ bool AiSimApp::update()
     drawFrame(now);
     frameClock.restart();
     return result;
+}
+
+bool AiSimApp::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed)
+    {
+        recorder.stop();
+        window.close();
+        return false;
+    }
+    const bool goOn = handleKeyRelease(event, window, simulator);
+    guiEventManager.handleEvent(event, window);
+    statusStale = true;
+    return goOn;
 }
 
 void AiSimApp::drawFrame(sf::Time now)

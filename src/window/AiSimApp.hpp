@@ -43,6 +43,11 @@ public:
     bool update() override;
     void shutdown() override;
 
+    // One window event as update() takes it from the window: closing, the
+    // key commands, then the world's and the view's observers. False when
+    // the program should end.
+    bool handleEvent(const sf::Event& event);
+
     // One whole frame as the window shows it: background, world, overlays,
     // the panel when shown (its clock reads `now`), then the display.
     void drawFrame(sf::Time now);

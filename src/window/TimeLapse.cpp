@@ -6,6 +6,7 @@
 #include "output/ProgramNames.hpp"
 #include "output/ProgressBar.hpp"
 #include "output/StopSignals.hpp"
+#include "output/TerminalText.hpp"
 #include "render/StatusPanel.hpp"
 #include "window/AiSimApp.hpp"
 #include "world/ModelImages.hpp"
@@ -26,7 +27,7 @@ TimeLapse::TimeLapse(const WindowOptions& runOptions, std::ostream& output, std:
 
 int TimeLapse::failed(const std::string& reason, int status)
 {
-    err << programs::window << ": " << reason << std::endl;
+    err << programs::window << ": " << TerminalText::printable(reason) << std::endl;
     return status;
 }
 
@@ -142,12 +143,12 @@ int TimeLapse::run()
                << std::setprecision(2) << encoder.seconds() << " s at " << options.fps << " fps";
         if (!stopped)
         {
-            out << "Recorded '" << encoder.keptPath(false) << "': " << length.str() << " (ticks "
-                << options.startTick << " to " << tick << ", every " << options.recordEvery << ")" << std::endl;
+            out << "Recorded '" << TerminalText::printable(encoder.keptPath(false)) << "': " << length.str()
+                << " (ticks " << options.startTick << " to " << tick << ", every " << options.recordEvery << ")" << std::endl;
             return 0;
         }
         err << programs::window << ": stopped by " << StopSignals::name(signal) << " at tick " << tick << ": the frames so far ("
-            << length.str() << ") are in '" << encoder.keptPath(true) << "'" << std::endl;
+            << length.str() << ") are in '" << TerminalText::printable(encoder.keptPath(true)) << "'" << std::endl;
         return 128 + signal;
     }
     catch (const std::exception& error)

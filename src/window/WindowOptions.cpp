@@ -3,6 +3,7 @@
 #include "common/ParameterTable.hpp"
 #include "common/SeedInput.hpp"
 #include "output/ProgramNames.hpp"
+#include "output/TerminalText.hpp"
 #include "record/VideoEncoder.hpp"
 
 #include <CLI/CLI.hpp>
@@ -54,7 +55,7 @@ WindowOptions WindowOptions::parse(int argc, const char* const argv[], std::ostr
         },
         "");
     auto failed = [&options, &err](const std::string& reason) {
-        err << programs::window << ": " << reason << std::endl;
+        err << programs::window << ": " << TerminalText::printable(reason) << std::endl;
         options.exitStatus = 2;
         return options;
     };

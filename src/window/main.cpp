@@ -1,5 +1,6 @@
 #include "common/ImageFolder.hpp"
 #include "output/HeapPolicy.hpp"
+#include "output/TerminalText.hpp"
 #include "window/AiSimApp.hpp"
 #include "window/DisplayCheck.hpp"
 #include "window/TimeLapse.hpp"
@@ -26,22 +27,22 @@ int main(int argc, char* argv[])
         const orvik::DisplayCheck display(argc > 0 ? argv[0] : "");
         if (!display.problem().empty())
         {
-            std::cerr << display.problem() << std::endl;
+            std::cerr << orvik::TerminalText::printable(display.problem()) << std::endl;
             return 1;
         }
         if (!imagesFound)
-            std::cout << orvik::ImageFolder::notFoundLine() << std::endl;
+            std::cout << orvik::TerminalText::printable(orvik::ImageFolder::notFoundLine()) << std::endl;
         return timeLapse.run();
     }
     // Before anything touches the graphics library, which needs the display.
     const orvik::DisplayCheck display(argc > 0 ? argv[0] : "");
     if (!display.problem().empty())
     {
-        std::cerr << display.problem() << std::endl;
+        std::cerr << orvik::TerminalText::printable(display.problem()) << std::endl;
         return 1;
     }
     if (!orvik::ImageFolder::chooseStandard())
-        std::cout << orvik::ImageFolder::notFoundLine() << std::endl;
+        std::cout << orvik::TerminalText::printable(orvik::ImageFolder::notFoundLine()) << std::endl;
     bool succeeded = false;
     {
         orvik::AiSimApp app(std::cin, std::cout, orvik::Clock::real());

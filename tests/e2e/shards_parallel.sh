@@ -64,6 +64,9 @@ refuse "a slice missing" "$work"/part-{0,1,3}.csv
 "$program" --seeds "$seeds" --shard 2/4 --ticks 600 --every 300 --quiet --summary "$work/other-ticks.csv" \
   || note_failure "the run of 600 ticks exited with status $?"
 refuse "a slice of another run" "$work"/part-{0,1,3}.csv "$work/other-ticks.csv"
+# The same slice as another version of the program would have recorded it: other code can give other ticks.
+awk -F, -v OFS=, 'NR > 1 { $11 = "0.0.1" } 1' "$work/part-2.csv" >"$work/other-version.csv"
+refuse "a slice of another version" "$work"/part-{0,1,3}.csv "$work/other-version.csv"
 "$program" merge --seeds 0..10 "$work/refused.csv" "$work"/part-{0,1,2,3}.csv 2>/dev/null
 [ $? -eq 2 ] || note_failure "seeds outside the merge's list were accepted"
 

@@ -1,4 +1,5 @@
 #include "experiment/CellComparison.hpp"
+#include "experiment/MainEffects.hpp"
 #include "experiment/SeedSummary.hpp"
 #include "support/CsvField.hpp"
 
@@ -106,13 +107,22 @@ struct Comparison
     }
 };
 
+// A file of the comparison's kind read back by column name.
+Comparison readBack(std::string error, std::string text);
+
 Comparison compare(const std::string& summary, std::optional<std::uint64_t> baseline = std::nullopt,
                    const std::map<std::string, double>& defaults = {})
 {
-    Comparison result;
     std::ostringstream out;
-    result.error = CellComparison::write(summary, baseline, defaults, out).reason();
-    result.text = out.str();
+    std::string error = CellComparison::write(summary, baseline, defaults, out).reason();
+    return readBack(std::move(error), out.str());
+}
+
+Comparison readBack(std::string error, std::string written)
+{
+    Comparison result;
+    result.error = std::move(error);
+    result.text = std::move(written);
     std::istringstream text(result.text);
     std::string line;
     std::getline(text, line);
@@ -329,6 +339,35 @@ TEST(CellComparison, HugeCountsDifferExactly)
                                   {2, "final_store", {{"diff_mean", "-1.000"}}}});
 }
 
+// Means of counts beyond what a double holds exactly: the mean of counts of
+// 2^64 - 1 is that count, not 2^64.
+TEST(CellComparison, MeansOfHugeCountsAreExact)
+{
+    constexpr std::uint64_t most = UINT64_MAX;
+    struct Case
+    {
+        std::uint64_t cell, first, second; // final_store of seeds 1 and 2
+        const char* mean;
+        const char* diffMean; // against cell 0
+    };
+    const Case cases[] = {
+        {0, most, most, "18446744073709551615.000", ""},
+        {1, most, most - 1, "18446744073709551614.500", "-0.500"},
+        {2, 0, most, "9223372036854775807.500", "-9223372036854775807.500"},
+        {3, most - 2, most - 3, "18446744073709551612.500", "-2.500"},
+    };
+    std::vector<std::string> rows;
+    for (const Case& c : cases)
+    {
+        const std::string cell = std::to_string(c.cell);
+        rows.push_back(inCell(c.cell, "5" + cell + ",10", okRow(1, {1, 1, 1, 1, c.first, {}, {}})));
+        rows.push_back(inCell(c.cell, "5" + cell + ",10", okRow(2, {1, 1, 1, 1, c.second, {}, {}})));
+    }
+    const Comparison comparison = compare(lines(studyHeader, rows), 0);
+    for (const Case& c : cases)
+        expectRows(comparison, {{c.cell, "final_store", {{"mean", c.mean}, {"diff_mean", c.diffMean}}}});
+}
+
 TEST(CellComparison, BaselineChoice)
 {
     // Cells numbered from 3; cell 4 writes 50 as `50.0`.
@@ -469,9 +508,9 @@ TEST(CellComparison, BadSummariesAreRefusedWithOneLine)
         {"a parameter named as a summary column", lines("cell,seed," + plainHeader, {}),
          "not an experiment summary: its header has `seed` twice"},
         {"a row short of fields", lines(plainHeader, {"1,ok"}),
-         "line 2: not a summary row: 2 fields where the header has 18"},
+         "line 2: not a summary row: 2 fields where the header has 19"},
         {"a plain row in a study", lines(studyHeader, {ok}),
-         "line 2: not a summary row: 18 fields where the header has 21"},
+         "line 2: not a summary row: 19 fields where the header has 22"},
         {"a fractional cell", lines(studyHeader, {"1.5,50,10," + ok}),
          "line 2: not a summary row: cell `1.5` is not a whole number"},
         {"a negative cell", lines(studyHeader, {"-1,50,10," + ok}),
@@ -491,12 +530,12 @@ TEST(CellComparison, BadSummariesAreRefusedWithOneLine)
         {"no status", studyRow(withField(ok, 1, "")), "line 2: not a summary row: its status is empty"},
         {"images in capitals", studyRow(withField(ok, 9, "5EED0000")),
          "line 2: not a summary row: images `5EED0000` is not a fingerprint"},
-        {"a fractional figure", studyRow(withField(ok, 10, "1.5")),
+        {"a fractional figure", studyRow(withField(ok, 11, "1.5")),
          "line 2: not a summary row: peak_live `1.5` is not a count"},
-        {"a count beyond 64 bits", studyRow(withField(ok, 17, "18446744073709551616")),
+        {"a count beyond 64 bits", studyRow(withField(ok, 18, "18446744073709551616")),
          "line 2: not a summary row: final_store `18446744073709551616` is not a count"},
         {"no ticks", studyRow(withField(ok, 7, "")), "line 2: not a summary row: ticks `` is not a count"},
-        {"an ok row without a figure", studyRow(withField(ok, 12, "")),
+        {"an ok row without a figure", studyRow(withField(ok, 13, "")),
          "line 2: not a summary row: an ok row without born"},
         {"a cell whose rows disagree",
          lines(studyHeader, {inCell(0, "50,10", ok), inCell(0, "60,10", withField(ok, 0, "2"))}),
@@ -508,9 +547,9 @@ TEST(CellComparison, BadSummariesAreRefusedWithOneLine)
         {"a seed twice in a plain summary", lines(plainHeader, {ok, ok}),
          "line 3: seed 1 is twice in cell 0 (also on line 2)"},
         {"a cut row", plainHeader + "\n" + ok, "line 2 ends without a newline: is the summary cut short?"},
-        {"a blank line", lines(plainHeader, {ok, ""}), "line 3: not a summary row: 1 field where the header has 18"},
+        {"a blank line", lines(plainHeader, {ok, ""}), "line 3: not a summary row: 1 field where the header has 19"},
         {"Windows line ends", lines(plainHeader + "\r", {ok + "\r"}),
-         "not an experiment summary: its first line is not a summary's header"},
+         "not an experiment summary: its lines end in CR LF, a summary's in LF alone"},
     };
     for (const Case& c : cases)
     {
@@ -538,4 +577,223 @@ TEST(CellComparison, LinesUpToTheLimitAreRead)
     EXPECT_EQ(CellComparison::write(studyHeader + "\n" + ok + longer + "\n", std::nullopt, {}, out).reason(),
               "line 3: longer than any summary line");
     EXPECT_EQ(out.str(), "");
+}
+
+namespace
+{
+Comparison effects(const std::string& summary, std::optional<std::uint64_t> baseline = std::nullopt,
+                   const std::map<std::string, double>& defaults = {})
+{
+    std::ostringstream out;
+    std::string error = MainEffects::write(summary, baseline, defaults, out).reason();
+    return readBack(std::move(error), out.str());
+}
+
+Fields effectAt(const Comparison& effects, const std::string& parameter, const std::string& value,
+                const std::string& outcome)
+{
+    for (const Fields& row : effects.rows)
+        if (row.at("parameter") == parameter && row.at("value") == value && row.at("outcome") == outcome)
+            return row;
+    ADD_FAILURE() << "no row for " << parameter << " " << value << " and " << outcome;
+    return {};
+}
+
+void expectFields(const Fields& found, const Fields& expected, const std::string& where)
+{
+    for (const auto& [column, value] : expected)
+    {
+        const auto field = found.find(column);
+        EXPECT_EQ(field == found.end() ? "<no column>" : field->second, value) << where << ", " << column;
+    }
+}
+
+// A 2×2 grid over three seeds, hunger.interval 50 or 80 by
+// pheromone.decay_interval 10 or 20, cell 0 at the defaults (50, 10):
+//   cell       0 (50,10)    1 (50,20)    2 (80,10)    3 (80,20)
+//   peak_live  10 12 14     12 12 16     13 16 16     15 18 20
+//   food_gone  400 - 600    - - 500      300 200 -    300 250 450
+// born 5, meals the seed, final_live 20 and final_store 7 everywhere; the
+// runs' ticks are 600; `failedCell` has seed 3 killed.
+std::string grid2x2(std::optional<std::uint64_t> failedCell = std::nullopt)
+{
+    const std::string header = "cell,hunger.interval,pheromone.decay_interval," + plainHeader;
+    const char* values[] = {"50,10", "50,20", "80,10", "80,20"};
+    const std::uint64_t peak[4][3] = {{10, 12, 14}, {12, 12, 16}, {13, 16, 16}, {15, 18, 20}};
+    const std::optional<std::uint32_t> gone[4][3] = {
+        {400, {}, 600}, {{}, {}, 500}, {300, 200, {}}, {300, 250, 450}};
+    std::vector<std::string> rows;
+    for (std::uint64_t cell = 0; cell < 4; ++cell)
+        for (std::uint32_t seed = 1; seed <= 3; ++seed)
+            rows.push_back(inCell(cell, values[cell],
+                                  cell == failedCell && seed == 3
+                                      ? failedRow(seed, "killed by SIGKILL")
+                                      : okRow(seed, {peak[cell][seed - 1], 5, seed, 20, 7, gone[cell][seed - 1], {}})));
+    return lines(header, rows);
+}
+
+const std::map<std::string, double> gridDefaults = {{"hunger.interval", 50}, {"pheromone.decay_interval", 10}};
+} // namespace
+
+TEST(MainEffects, HandWorkedGrid)
+{
+    // Each seed's mean over the cells at a value, t(0.975, 2) = 4.302653:
+    // peak_live, hunger.interval 50 (cells 0, 1): 11 12 15, mean 12.667, sd 2.082;
+    //   80 (cells 2, 3): 14 17 18, mean 16.333, sd 2.082, 16.333 ± 4.302653·2.082/√3 → [11.162, 21.504];
+    //   80 − 50 by seed: 3 5 3, mean 3.667, sd 1.155, 3.667 ± 2.868 → [0.798, 6.535];
+    //   t = 3.667/(1.155/√3) = 5.5, p = 2(1/2 − 5.5/(2√(2 + 5.5²))) = 0.031504 (t with 2 df);
+    //   d_z = 3.667/1.155 = 3.175, ⌈(2.801585/3.175)²⌉ = 1 seed; relative 3.667/12.667 = 0.289.
+    // pheromone.decay_interval 10 (cells 0, 2): 11.5 14 15; 20 (cells 1, 3): 13.5 15 18;
+    //   20 − 10: 2 1 3, mean 2, sd 1, 2 ± 2.484 → [-0.484, 4.484], t = 2√3, p = 0.074180.
+    // food_gone_reached, each seed's share of its two runs: hunger 50: ½ 0 1, the sum
+    //   1.5 of 3 seeds, Wilson [0.125, 0.875]; 80: 1 1 ½, Wilson of 2.5 of 3 [0.310, 0.982];
+    //   80 − 50: ½ 1 −½, two above zero, one below: 2·P(X ≤ 1 | 3, ½) = 1.
+    // food_gone_tick counts a seed that saw it in both cells: at 50 seed 3 (600, 500) alone,
+    //   at 80 seeds 1 and 2 (300, 225); none saw it at both values: paired 0.
+    // food_gone_restricted (600 when not seen): 50: 500 600 550; 80: 300 225 525;
+    //   80 − 50: −200 −375 −25, mean −200, sd 175, −200 ± 434.724 → [−634.724, 234.724].
+    // Holm: 8 p-values in the file (peak_live, both restricted and both reached rows of
+    //   each parameter; the others have no spread), the least 0.031504·8 = 0.252032.
+    const Comparison found = effects(grid2x2(), std::nullopt, gridDefaults);
+    ASSERT_EQ(found.error, "");
+    EXPECT_EQ(found.text.substr(0, found.text.find('\n')),
+              "parameter,value,outcome,seeds,reached,mean,sd,ci95_low,ci95_high,baseline,paired,diff_mean,"
+              "diff_ci95_low,diff_ci95_high,p_value,p_holm,relative_diff,effect_dz,seeds_for_80pct_power");
+    struct Case
+    {
+        const char* parameter;
+        const char* value;
+        const char* outcome;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"hunger.interval", "50", "peak_live",
+         {{"seeds", "3"}, {"mean", "12.667"}, {"sd", "2.082"}, {"baseline", ""}, {"paired", ""}, {"p_value", ""}}},
+        {"hunger.interval", "80", "peak_live",
+         {{"seeds", "3"}, {"reached", ""}, {"mean", "16.333"}, {"sd", "2.082"}, {"ci95_low", "11.162"},
+          {"ci95_high", "21.504"}, {"baseline", "50"}, {"paired", "3"}, {"diff_mean", "3.667"},
+          {"diff_ci95_low", "0.798"}, {"diff_ci95_high", "6.535"}, {"p_value", "0.031504"},
+          {"p_holm", "0.252032"}, {"relative_diff", "0.289"}, {"effect_dz", "3.175"},
+          {"seeds_for_80pct_power", "1"}}},
+        {"pheromone.decay_interval", "20", "peak_live",
+         {{"mean", "15.500"}, {"baseline", "10"}, {"paired", "3"}, {"diff_mean", "2.000"},
+          {"diff_ci95_low", "-0.484"}, {"diff_ci95_high", "4.484"}, {"p_value", "0.074180"}}},
+        {"hunger.interval", "50", "food_gone_reached",
+         {{"seeds", "3"}, {"reached", "1"}, {"mean", "0.500"}, {"sd", ""}, {"ci95_low", "0.125"},
+          {"ci95_high", "0.875"}}},
+        {"hunger.interval", "80", "food_gone_reached",
+         {{"reached", "2"}, {"mean", "0.833"}, {"ci95_low", "0.310"}, {"ci95_high", "0.982"}, {"paired", "3"},
+          {"diff_mean", "0.333"}, {"diff_ci95_low", ""}, {"diff_ci95_high", ""}, {"p_value", "1.000000"},
+          {"effect_dz", ""}}},
+        {"hunger.interval", "50", "food_gone_tick", {{"seeds", "3"}, {"reached", "1"}, {"mean", "550.000"}}},
+        {"hunger.interval", "80", "food_gone_tick",
+         {{"reached", "2"}, {"mean", "262.500"}, {"paired", "0"}, {"diff_mean", ""}, {"p_value", ""}}},
+        {"hunger.interval", "80", "food_gone_restricted",
+         {{"mean", "350.000"}, {"diff_mean", "-200.000"}, {"diff_ci95_low", "-634.724"},
+          {"diff_ci95_high", "234.724"}}},
+    };
+    for (const Case& c : cases)
+        expectFields(effectAt(found, c.parameter, c.value, c.outcome), c.fields,
+                     std::string(c.parameter) + " " + c.value + " " + c.outcome);
+    // Each parameter's values in the order of their cells, each with every outcome.
+    ASSERT_EQ(found.rows.size(), 2u * 2u * 11u);
+    EXPECT_EQ(found.rows[11].at("value"), "80");
+    EXPECT_EQ(found.rows[22].at("parameter"), "pheromone.decay_interval");
+
+    // The baseline cell sets each parameter's baseline value: cell 3 is 80 and 20.
+    const Comparison fromCell3 = effects(grid2x2(), 3, gridDefaults);
+    expectFields(effectAt(fromCell3, "hunger.interval", "50", "peak_live"),
+                 {{"baseline", "80"}, {"diff_mean", "-3.667"}}, "baseline cell 3");
+    expectFields(effectAt(fromCell3, "pheromone.decay_interval", "20", "peak_live"), {{"baseline", ""}},
+                 "baseline cell 3");
+}
+
+TEST(MainEffects, ASeedCountsOnlyWhereItIsOkInEveryCell)
+{
+    // Seed 3 killed in cell 3 (80, 20): it is left out of hunger.interval 80 and
+    // of pheromone.decay_interval 20, and so of their differences, but not of 50 or 10.
+    // peak_live 80 − 50 over seeds 1 and 2: 3 5, mean 4.
+    const Comparison found = effects(grid2x2(3), std::nullopt, gridDefaults);
+    ASSERT_EQ(found.error, "");
+    expectFields(effectAt(found, "hunger.interval", "50", "peak_live"), {{"seeds", "3"}, {"mean", "12.667"}}, "50");
+    expectFields(effectAt(found, "hunger.interval", "80", "peak_live"),
+                 {{"seeds", "2"}, {"mean", "15.500"}, {"paired", "2"}, {"diff_mean", "4.000"}}, "80");
+    expectFields(effectAt(found, "pheromone.decay_interval", "10", "peak_live"), {{"seeds", "3"}}, "10");
+    expectFields(effectAt(found, "pheromone.decay_interval", "20", "peak_live"),
+                 {{"seeds", "2"}, {"paired", "2"}}, "20");
+}
+
+TEST(MainEffects, OneParameterVariedGivesTheComparison)
+{
+    // Summaries whose cells differ in hunger.interval alone (decay_interval
+    // is set, not varied): killed and stopped seeds, events seen by some, and
+    // counts too large for a double to tell apart.
+    // Each with the default baseline and with its last cell's.
+    const std::vector<std::pair<std::string, std::uint64_t>> summaries = {
+        {handWorkedStudy(), 1},
+        {handWorkedStudy(4, 7), 7},
+        {
+        lines(studyHeader, {inCell(0, "50,10", okRow(1, {10, 5, 1, 20, 7, 400, std::nullopt})),
+                            inCell(0, "50,10", failedRow(2, "killed by SIGKILL")),
+                            inCell(0, "50,10", okRow(3, {12, 5, 2, 20, 7, 400, 500})),
+                            inCell(1, "80,10", okRow(1, {11, 5, 1, 20, 7, std::nullopt, 300})),
+                            inCell(1, "80,10", okRow(2, {50, 5, 2, 20, 7, 400, std::nullopt})),
+                            inCell(1, "80,10", withField(okRow(3, {99, 99, 99, 99, 99, 1, 1}), 1, "stopped")),
+                            inCell(2, "90,10", okRow(1, {1, 1, 1, 1, 9223372036854775808u, {}, {}})),
+                            inCell(2, "90,10", okRow(3, {1, 1, 1, 1, 9223372036854775807u, {}, {}}))}),
+         2},
+    };
+    for (const auto& [summary, lastCell] : summaries)
+        for (const std::optional<std::uint64_t> baseline : {std::optional<std::uint64_t>(), std::optional(lastCell)})
+        {
+            const Comparison cells = compare(summary, baseline);
+            const Comparison found = effects(summary, baseline);
+            ASSERT_EQ(cells.error, "");
+            ASSERT_EQ(found.error, "");
+            ASSERT_EQ(found.rows.size(), cells.rows.size());
+            for (std::size_t i = 0; i < cells.rows.size(); ++i)
+            {
+                Fields cell = cells.rows[i], effect = found.rows[i];
+                EXPECT_EQ(effect.at("parameter"), "hunger.interval");
+                EXPECT_EQ(effect.at("value"), cell.at("hunger.interval"));
+                // The baseline is named by its value instead of its cell.
+                if (!cell.at("baseline").empty())
+                    for (const Fields& row : cells.rows)
+                        if (row.at("cell") == cell.at("baseline"))
+                            cell["baseline"] = row.at("hunger.interval");
+                for (const char* column : {"cell", "hunger.interval", "pheromone.decay_interval"})
+                    cell.erase(column);
+                for (const char* column : {"parameter", "value"})
+                    effect.erase(column);
+                EXPECT_EQ(effect, cell) << "row " << i << " of\n" << summary;
+            }
+        }
+}
+
+TEST(MainEffects, SummariesWithoutEffectsAreRefused)
+{
+    const std::string ok = okRow(1, {10, 5, 1, 20, 7, 400, std::nullopt});
+    const struct
+    {
+        const char* what;
+        std::string summary;
+        std::optional<std::uint64_t> baseline;
+        std::string message;
+    } cases[] = {
+        {"a plain experiment", lines(plainHeader, {ok}), std::nullopt, MainEffects::nothingVaried},
+        {"parameters set, none varied",
+         lines(studyHeader, {inCell(0, "50,10", ok), inCell(0, "50,10", okRow(2, {10, 5, 1, 20, 7, {}, {}}))}),
+         std::nullopt, MainEffects::nothingVaried},
+        {"no rows", studyHeader + "\n", std::nullopt, "the summary has no rows"},
+        {"a baseline beyond the cells", grid2x2(), 4, "there is no cell 4"},
+        {"a bad row", lines(studyHeader, {inCell(0, "50,10", ok), "x"}), std::nullopt,
+         "line 3: not a summary row: 1 field where the header has 22"},
+    };
+    for (const auto& c : cases)
+    {
+        std::ostringstream out;
+        EXPECT_EQ(MainEffects::write(c.summary, c.baseline, {}, out).reason(), c.message) << c.what;
+        EXPECT_EQ(out.str(), "") << c.what;
+    }
+    EXPECT_EQ(MainEffects::varied(SummaryTable()), std::vector<std::string>());
 }

@@ -31,14 +31,15 @@ protected:
 };
 
 // A design's cells are a sweep's: its slices merge into the one process's
-// summary, comparison and chart byte for byte; the summary records the
+// summary, comparison, chart and difference chart byte for byte; the summary records the
 // design's seed and its points' values, and a design file of the same
 // points runs the same cells.
 TEST_F(DesignRuns, SlicesOfADesignMergeIntoTheOneProcessRun)
 {
     const std::string design = "--seeds 1..2 --ticks 300 --every 100 --quiet --jobs 2 --set hunger.interval=150 "
                                "--range ant.speed=1:4 --range world.rocks.min=0:5 --design lhs:3";
-    const RunResult whole = run(design + " --design-seed 9 --summary S.csv --compare C.csv --csv-dir D --plot G.svg");
+    const RunResult whole =
+        run(design + " --design-seed 9 --summary S.csv --compare C.csv --csv-dir D --plot G.svg --plot-diff GD.svg");
     ASSERT_EQ(whole.status, 0) << whole.err;
     const std::vector<std::string> rows = lines(readFile(dir / "S.csv"));
     ASSERT_EQ(rows.size(), 1u + 3 * 2);
@@ -52,16 +53,28 @@ TEST_F(DesignRuns, SlicesOfADesignMergeIntoTheOneProcessRun)
                       std::to_string(slice) + ".csv")
                       .status,
                   0);
-    // A design's chart is its sensitivity analysis's: the merge draws it given the design.
+    // A design's chart is its sensitivity analysis's: the merge draws it given
+    // the design. Its difference chart is drawn from the runs' CSVs.
     const RunResult merged = run("merge --seeds 1..2 --compare MC.csv --plot M.svg --sensitivity MS.csv "
                                  "--range ant.speed=1:4 --range world.rocks.min=0:5 --design lhs:3 --design-seed 9 "
+                                 "--plot-diff MD.svg --csv-dir E "
                                  "M.csv P1.csv P0.csv");
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(readFile(dir / "M.csv"), readFile(dir / "S.csv"));
     EXPECT_EQ(readFile(dir / "MC.csv"), readFile(dir / "C.csv"));
     EXPECT_EQ(readFile(dir / "M.svg"), readFile(dir / "G.svg"));
     EXPECT_NE(readFile(dir / "G.svg").find(">Partial rank correlations<"), std::string::npos);
+    // A panel per point, as the sweep chart draws them.
+    EXPECT_EQ(readFile(dir / "MD.svg"), readFile(dir / "GD.svg"));
+    EXPECT_NE(readFile(dir / "GD.svg").find(">world.rocks.min=0 (baseline)<"), std::string::npos);
     EXPECT_EQ(run("compare S.csv").out, readFile(dir / "C.csv"));
+    // Without the analysis there is no chart one process would draw.
+    const RunResult unanalysed = run("merge --seeds 1..2 --plot X.svg --csv-dir E X.csv P1.csv P0.csv");
+    EXPECT_EQ(unanalysed.status, 2);
+    EXPECT_NE(unanalysed.err.find("merge: --plot: a design's chart is its sensitivity analysis's"), std::string::npos)
+        << unanalysed.err;
+    EXPECT_FALSE(fs::exists(dir / "X.svg"));
+    EXPECT_FALSE(fs::exists(dir / "X.csv"));
 
     // A slice of the design of another seed is no part of this one, even
     // where the points are the same (a Sobol sequence draws nothing).

@@ -1,3 +1,4 @@
+#include "output/ProgramVersion.hpp"
 #include "support/ProgramRuns.hpp"
 #include "support/ScratchDirectory.hpp"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <signal.h>
 #include <sstream>
@@ -78,10 +80,11 @@ TEST_F(ExperimentRuns, SeedsGiveTheSingleRunsCsvAndTheirSummaryRows)
                 split.push_back(cell);
             return split;
         }();
-        ASSERT_EQ(cells.size(), 18u);
+        ASSERT_EQ(cells.size(), 19u);
         EXPECT_EQ(cells[7] + "," + cells[8], "2000,500");
         EXPECT_EQ(cells[9].size(), 8u); // the images' fingerprint
-        EXPECT_EQ(std::stoull(cells[17]), numbers(lines(single.out).back())[3]);
+        EXPECT_EQ(cells[10], orvik::ProgramVersion::number());
+        EXPECT_EQ(std::stoull(cells[18]), numbers(lines(single.out).back())[3]);
     }
     const std::string chart = readFile(dir / "G.svg");
     EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
@@ -152,7 +155,9 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
         {
             ++killedRows;
             const std::string run = rows[i].substr(rows[i].find(",6000,"));
-            EXPECT_EQ(run.substr(0, 11) + run.substr(19), ",6000,3000,,,,,,,,,") << rows[i];
+            EXPECT_EQ(run.substr(0, 11) + run.substr(19),
+                      ",6000,3000,," + std::string(orvik::ProgramVersion::number()) + ",,,,,,,,")
+                << rows[i];
         }
         else
             EXPECT_EQ(rows[i].rfind(seed + ",ok,", 0), 0u) << rows[i];
@@ -194,6 +199,38 @@ TEST_F(ExperimentRuns, AKilledWorkerFailsItsSeedAndAStopKeepsTheRowsSoFar)
     EXPECT_EQ(afterHangUp.err, "tessary-headless: stopped by SIGHUP: the rows so far are in 'F.partial'\n");
     EXPECT_EQ(readFile(dir / "F"), summaryBefore);
     EXPECT_EQ(lines(readFile(dir / "F.partial")).at(1).rfind("0,ok,", 0), 0u);
+}
+
+// A sweep stopped with its main effects asked for keeps them beside the rows
+// so far: with the second cell begun, pheromone.decay_interval has two
+// values; with the first alone, no parameter has and the file is empty.
+TEST_F(ExperimentRuns, AStoppedSweepKeepsItsMainEffectsSoFar)
+{
+    std::ofstream(dir / "E.csv") << "earlier effects\n";
+    for (const char* after : {"cell 0, seed 0:", "cell 0, seed 1:"})
+    {
+        SCOPED_TRACE(after);
+        fs::remove(dir / "E.csv.partial");
+        Launch stopped{{"--seeds", "0..1", "--ticks", "6000", "--every", "3000", "--jobs", "1", "--vary",
+                        "hunger.interval=120,180", "--vary", "pheromone.decay_interval=50,100", "--summary", "F",
+                        "--effects", "E.csv"},
+                       dir, dir / "err.txt", "", after, SIGTERM, false};
+        const RunResult afterStop = launch(stopped);
+        EXPECT_EQ(afterStop.status, 143) << afterStop.err;
+        EXPECT_EQ(afterStop.err, "tessary-headless: stopped by SIGTERM: the rows so far are in 'F.partial', "
+                                 "the main effects so far in 'E.csv.partial'\n");
+        EXPECT_EQ(readFile(dir / "E.csv"), "earlier effects\n");
+        ASSERT_TRUE(fs::exists(dir / "E.csv.partial"));
+        const std::vector<std::string> rows = lines(readFile(dir / "F.partial"));
+        const std::string effects = readFile(dir / "E.csv.partial");
+        // Cell 1 is reached once a second row of the summary is in cell 1.
+        const bool secondCell = std::any_of(rows.begin() + 1, rows.end(),
+                                            [](const std::string& row) { return row.rfind("1,", 0) == 0; });
+        if (secondCell)
+            EXPECT_EQ(lines(effects).size(), 1u + 2 * 11) << effects;
+        else
+            EXPECT_EQ(effects, "");
+    }
 }
 
 // A failed write of any output leaves every earlier file as it was, the
@@ -378,6 +415,16 @@ TEST_F(ExperimentRuns, MergedChartsAreTheOneProcessCharts)
     EXPECT_EQ(readFile(dir / "M.csv"), readFile(dir / "S.csv"));
     EXPECT_NE(chart.find(">Tessary colonies, 3 seeds \u00d7 2 cells<"), std::string::npos);
     EXPECT_NE(chart.find(">pheromone.decay_interval=200<"), std::string::npos);
+    // What it was drawn from, as the merge knows it too: the program, the runs and the cells.
+    EXPECT_NE(chart.find("<metadata>\nprogram: tessary-headless " + std::string(orvik::ProgramVersion::number()) +
+                         "\nseeds: 0..2\nticks: 600\nevery: 300\nvary: pheromone.decay_interval=50,200\n"
+                         "baseline: cell 0\n</metadata>\n"),
+              std::string::npos)
+        << chart;
+    // However the merge writes the list.
+    ASSERT_EQ(runProgram("merge --seeds 2,0..1 --plot M2.svg --csv-dir E M2.csv P2.csv P0.csv P1.csv", dir, err).status,
+              0);
+    EXPECT_EQ(readFile(dir / "M2.svg"), chart);
 
     const std::string plain = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 2";
     ASSERT_EQ(runProgram(plain + " --csv-dir F --summary T.csv --plot H.svg", dir, err).status, 0);
@@ -498,6 +545,85 @@ TEST_F(ExperimentRuns, MergedChartsAreTheOneProcessCharts)
     EXPECT_EQ(partial.find(">pheromone.decay_interval=200 (none drawn)<"), std::string::npos);
 }
 
+// A merged chart is drawn from the runs' own CSVs only: one copied from
+// another seed or cell is complete and well formed, and is refused by the
+// figures its rows give; a study of one cell reads its own layout even when
+// another study's CSVs share the folder, and is refused when both layouts
+// hold its runs.
+TEST_F(ExperimentRuns, MergedChartsTakeOnlyTheRunsOwnCsvs)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string runs = "--seeds 3..4 --ticks 600 --every 300 --quiet --jobs 2 ";
+    struct Study
+    {
+        const char* folder;
+        std::string options;
+    };
+    // One process's files of each: summary FOLDER.csv, chart FOLDER.svg.
+    const Study studies[] = {{"A", ""},
+                             {"B", "--vary ant.speed=3,4"},
+                             {"C", "--set ant.speed=4"},
+                             {"D", "--vary ant.speed=5"},
+                             {"E", "--vary ant.speed=5"}};
+    for (const Study& study : studies)
+    {
+        const std::string name = study.folder;
+        ASSERT_EQ(runProgram(runs + study.options + " --csv-dir " + name + " --summary " + name + ".csv --plot " +
+                                 name + ".svg",
+                             dir, err)
+                      .status,
+                  0);
+    }
+    // C's folder gets another sweep's cell-0; D's, another one-cell study's
+    // CSVs in the folder itself; E's, its own runs in the folder itself too.
+    fs::copy(dir / "B" / "cell-0", dir / "C" / "cell-0");
+    for (const char* seed : {"seed-3.csv", "seed-4.csv"})
+    {
+        fs::copy(dir / "C" / seed, dir / "D" / seed);
+        fs::copy(dir / "E" / "cell-0" / seed, dir / "E" / seed);
+    }
+    const std::string seed3 = readFile(dir / "A" / "seed-3.csv");
+    fs::copy(dir / "A" / "seed-4.csv", dir / "A" / "seed-3.csv", fs::copy_options::overwrite_existing);
+    fs::copy(dir / "B" / "cell-0" / "seed-4.csv", dir / "B" / "cell-1" / "seed-4.csv",
+             fs::copy_options::overwrite_existing);
+
+    struct Case
+    {
+        const char* folder;
+        std::string err; // none: the chart is the one-process chart
+    };
+    const Case cases[] = {
+        {"A", "seed 3's CSV 'A/seed-3.csv' is not seed 3's run: its rows give piles 15 where the summary's line 2 "
+              "has 14"},
+        {"B", "cell 1, seed 4's CSV 'B/cell-1/seed-4.csv' is not seed 4's run: its rows give final_store 18 "
+              "where the summary's line 5 has 31"},
+        {"C", ""},
+        {"D", ""},
+        {"E", "both 'E/seed-3.csv' and 'E/cell-0/seed-3.csv' are seed 3's run, and so for every run: one cell with "
+              "--set cannot be told from a sweep of one value; move the other study's CSVs out of 'E'"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = c.folder;
+        SCOPED_TRACE(name);
+        std::ofstream(dir / "M.svg") << "earlier\n";
+        fs::remove(dir / "M.csv");
+        const RunResult run =
+            runProgram("merge --seeds 3..4 --plot M.svg --csv-dir " + name + " M.csv " + name + ".csv", dir, err);
+        if (c.err.empty())
+        {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(readFile(dir / "M.svg"), readFile(dir / (name + ".svg")));
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tessary-headless: merge: " + c.err + "\n");
+        EXPECT_EQ(readFile(dir / "M.svg"), "earlier\n");
+        EXPECT_FALSE(fs::exists(dir / "M.csv"));
+    }
+    EXPECT_NE(seed3, readFile(dir / "A" / "seed-3.csv"));
+}
+
 // The comparison and the chart set every cell against one baseline: the
 // cell at the defaults unless one is asked for, whether the sweep runs in one
 // process, is merged from its summary or is described by a file.
@@ -568,6 +694,165 @@ TEST_F(ExperimentRuns, TheComparisonAndTheChartTakeOneBaseline)
     EXPECT_EQ(beyond.status, 2);
     EXPECT_EQ(beyond.err, "tessary-headless: merge: --baseline: the merged summary has no cell 3\n");
     EXPECT_EQ(filesIn(dir), before);
+}
+
+// The chart of each cell's paired differences from the baseline: one
+// process's, its slices' merge and its experiment file's are one chart, its
+// baseline the comparison's.
+TEST_F(ExperimentRuns, DiffChartsOfASweepItsMergeAndItsFileAreOne)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string sweep = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 2 "
+                              "--vary pheromone.decay_interval=50,100,200";
+    const RunResult whole = runProgram(sweep + " --csv-dir D --summary S.csv --plot-diff G.svg", dir, err);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    for (int slice = 0; slice < 2; ++slice)
+        ASSERT_EQ(runProgram(sweep + " --shard " + std::to_string(slice) + "/2 --csv-dir E --summary P" +
+                                 std::to_string(slice) + ".csv",
+                             dir, err)
+                      .status,
+                  0);
+    const RunResult merged =
+        runProgram("merge --seeds 0..2 --plot-diff M.svg --csv-dir E M.csv P1.csv P0.csv", dir, err);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    const std::string chart = readFile(dir / "G.svg");
+    EXPECT_EQ(readFile(dir / "M.svg"), chart);
+    // Every parameter at its default: the interval of 100 is the baseline.
+    EXPECT_NE(chart.find(">pheromone.decay_interval=50<"), std::string::npos);
+    EXPECT_NE(chart.find(">pheromone.decay_interval=200<"), std::string::npos);
+    EXPECT_NE(chart.find(">pheromone.decay_interval=100<"), std::string::npos);
+    EXPECT_NE(chart.find(">(baseline)<"), std::string::npos);
+    EXPECT_NE(chart.find(">from cell 1<"), std::string::npos);
+    EXPECT_NE(chart.find("\nbaseline: cell 1\n</metadata>"), std::string::npos);
+
+    std::ofstream(dir / "sweep.toml") << "seeds = \"0..2\"\nticks = 600\nevery = 300\nquiet = true\n"
+                                         "[vary]\npheromone.decay_interval = [50, 100, 200]\n"
+                                         "[outputs]\nplot_diff = \"F.svg\"\n";
+    const RunResult fromFile = runProgram("run sweep.toml", dir, err);
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(readFile(dir / "F.svg"), chart);
+}
+
+// What has no difference chart or would overwrite another output is refused
+// before any run, one line and status 2, and nothing is written.
+TEST_F(ExperimentRuns, DiffChartRefusalsWriteNothing)
+{
+    const fs::path err = dir / "err.txt";
+    // A one-cell experiment and a sweep, each with its runs' CSVs, for the merges.
+    ASSERT_EQ(runProgram("--seeds 0..1 --ticks 300 --quiet --csv-dir F --summary T.csv", dir, err).status, 0);
+    ASSERT_EQ(runProgram("--seeds 0..1 --ticks 300 --quiet --vary hunger.interval=100,200 --csv-dir E --summary "
+                         "S.csv",
+                         dir, err)
+                  .status,
+              0);
+    std::ofstream(dir / "one.toml") << "seeds = \"0..1\"\nticks = 300\n[outputs]\nplot_diff = \"z.svg\"\n";
+    const std::string run = "--seeds 0..1 --ticks 300 --quiet ";
+    const std::string sweep = run + "--vary hunger.interval=100,200 ";
+    const std::string oneCell = "--plot-diff sets each cell of a sweep against its baseline, and this one has 1 "
+                                "cell: it needs at least two (--vary NAME=V1,V2,...)";
+    struct Case
+    {
+        std::string arguments, message;
+    };
+    const Case cases[] = {
+        {run + "--plot-diff x.svg", oneCell + " (see --help)"},
+        {run + "--vary hunger.interval=100 --plot-diff x.svg", oneCell + " (see --help)"},
+        {"run one.toml", "run: one.toml:4: outputs.plot_diff: " + oneCell + " (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg --csv-dir F M.csv T.csv", "merge: " + oneCell},
+        {run + "--vary hunger.interval=1:1:25 --plot-diff x.svg",
+         "--plot-diff draws a sweep of at most 24 cells, a panel each, and this one has 25: --compare C.csv sets "
+         "every cell against the baseline (see --help)"},
+        {sweep + "--plot-diff x.svg --plot-diff y.svg", "--plot-diff: At Most 1 required but received 2 (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg --plot-diff y.svg --csv-dir E M.csv S.csv",
+         "--plot-diff: At Most 1 required but received 2 (see --help)"},
+        {sweep + "--plot-diff x.svg --plot ./x.svg", "--plot './x.svg' and --plot-diff 'x.svg' name the same file"},
+        {sweep + "--plot-diff x.svg --summary x.svg", "--plot-diff 'x.svg' and --summary 'x.svg' name the same file"},
+        {sweep + "--plot-diff x.svg --compare x.svg", "--plot-diff 'x.svg' and --compare 'x.svg' name the same file"},
+        {sweep + "--plot-diff x.svg --effects x.svg", "--plot-diff 'x.svg' and --effects 'x.svg' name the same file"},
+        {sweep + "--plot-diff D --csv-dir D", "--plot-diff 'D' is the CSV folder 'D'"},
+        {sweep + "--plot-diff D/cell-1/seed-0.csv --csv-dir D",
+         "--plot-diff 'D/cell-1/seed-0.csv' is cell 1, seed 0's CSV in --csv-dir 'D'"},
+        {"--seed 1 --plot-diff x.svg", "--plot-diff requires --seeds (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg M.csv S.csv",
+         "merge --plot-diff needs --csv-dir D, the folder the parts' runs wrote their CSVs to (see --help)"},
+        {"merge --seeds 0..1 --plot-diff x.svg --plot x.svg --csv-dir E M.csv S.csv",
+         "merge: --plot 'x.svg' and --plot-diff 'x.svg' name the same file"},
+        {"merge --seeds 0..1 --plot-diff x.svg --compare ./x.svg --csv-dir E M.csv S.csv",
+         "merge: --compare './x.svg' and --plot-diff 'x.svg' name the same file"},
+        {"merge --seeds 0..1 --plot-diff x.svg --effects ./x.svg --csv-dir E M.csv S.csv",
+         "merge: --effects './x.svg' and --plot-diff 'x.svg' name the same file"},
+        {"merge --seeds 0..1 --plot-diff M.csv --csv-dir E M.csv S.csv",
+         "merge: --plot-diff 'M.csv' is also the merged file"},
+        {"merge --seeds 0..1 --plot-diff S.csv --csv-dir E M.csv S.csv",
+         "merge: --plot-diff 'S.csv' is also the part 'S.csv'"},
+        {"merge --seeds 0..1 --plot-diff E/cell-0/seed-1.csv --csv-dir E M.csv S.csv",
+         "merge: --plot-diff 'E/cell-0/seed-1.csv' is a run's CSV in --csv-dir 'E'"},
+    };
+    const std::vector<std::string> before = filesIn(dir);
+    const std::string csv = readFile(dir / "E" / "cell-0" / "seed-1.csv");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const RunResult refused = runProgram(c.arguments, dir, err);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "tessary-headless: " + c.message + "\n");
+        EXPECT_EQ(filesIn(dir), before);
+        EXPECT_FALSE(fs::exists(dir / "D"));
+    }
+    EXPECT_EQ(readFile(dir / "E" / "cell-0" / "seed-1.csv"), csv);
+}
+
+// A grid's main effects are one file whether the sweep writes them, its
+// merge, compare or its experiment file: each parameter's values, every
+// outcome, against the parameter's value in the baseline cell.
+TEST_F(ExperimentRuns, TheMainEffectsAreOneFileWhereverTheyAreWritten)
+{
+    const fs::path err = dir / "err.txt";
+    const std::string sweep = "--seeds 0..2 --ticks 600 --every 300 --quiet --jobs 3 "
+                              "--vary pheromone.decay_interval=50,100 --vary hunger.interval=120,180,240 --summary S.csv";
+    for (const std::string baseline : {"", "5"})
+    {
+        SCOPED_TRACE("--baseline " + baseline);
+        const std::string asked = baseline.empty() ? "" : " --baseline " + baseline;
+        const RunResult whole = runProgram(sweep + asked + " --compare C.csv --effects E.csv", dir, err);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const std::vector<std::string> effects = lines(readFile(dir / "E.csv"));
+        // Two values of one parameter and three of the other, 11 outcomes each.
+        ASSERT_EQ(effects.size(), 1u + (2 + 3) * 11);
+        const std::vector<std::string> header = split(effects[0]);
+        EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 3),
+                  (std::vector<std::string>{"parameter", "value", "outcome"}));
+        const std::size_t column =
+            static_cast<std::size_t>(std::find(header.begin(), header.end(), "baseline") - header.begin());
+        ASSERT_LT(column, header.size());
+        // Cell 4 holds both defaults (100, 180); cell 5 is 100 and 240.
+        const std::map<std::string, std::string> baselineOf = {
+            {"pheromone.decay_interval", "100"}, {"hunger.interval", baseline.empty() ? "180" : "240"}};
+        for (std::size_t i = 1; i < effects.size(); ++i)
+        {
+            const std::vector<std::string> row = split(effects[i]);
+            ASSERT_LT(column, row.size()) << effects[i];
+            const std::string& expected = baselineOf.at(row[0]);
+            EXPECT_EQ(row[column], row[1] == expected ? "" : expected) << effects[i];
+        }
+
+        const RunResult merged = runProgram("merge --seeds 0..2" + asked + " --effects ME.csv M.csv S.csv", dir, err);
+        ASSERT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(readFile(dir / "ME.csv"), readFile(dir / "E.csv"));
+        const RunResult compared = runProgram("compare S.csv" + asked + " --effects CE.csv", dir, err);
+        ASSERT_EQ(compared.status, 0) << compared.err;
+        EXPECT_EQ(readFile(dir / "CE.csv"), readFile(dir / "E.csv"));
+        EXPECT_EQ(compared.out, readFile(dir / "C.csv"));
+
+        std::ofstream(dir / "sweep.toml") << "seeds = \"0..2\"\nticks = 600\nevery = 300\nquiet = true\njobs = 3\n"
+                                             "[vary]\npheromone.decay_interval = [50, 100]\n"
+                                             "hunger.interval = [120, 180, 240]\n"
+                                             "[outputs]\neffects = \"FE.csv\"\n" +
+                                                 (baseline.empty() ? "" : "baseline = " + baseline + "\n");
+        const RunResult fromFile = runProgram("run sweep.toml", dir, err);
+        ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+        EXPECT_EQ(readFile(dir / "FE.csv"), readFile(dir / "E.csv"));
+    }
 }
 
 // A merged sweep of more cells than a chart has panels for is refused before

@@ -42,9 +42,9 @@ Read readOf(const std::string& text, const std::vector<std::string>& asked = {},
 std::string summaryRow(int cell, int seed, const std::string& status, const std::string& foodGone, int meals)
 {
     // cell,hunger.interval,seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,
-    // peak_live,peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store
-    return std::to_string(cell) + ",100," + std::to_string(seed) + "," + status + ",1,2,3,400,20,1000,100,0123abcd,25,7,9," +
-           std::to_string(meals) + "," + foodGone + ",,20,30\n";
+    // version,peak_live,peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store
+    return std::to_string(cell) + ",100," + std::to_string(seed) + "," + status +
+           ",1,2,3,400,20,1000,100,0123abcd,0.3.0,25,7,9," + std::to_string(meals) + "," + foodGone + ",,20,30\n";
 }
 
 const std::string summaryHeader = "cell,hunger.interval," + std::string(SeedSummary::csvHeader()) + "\n";

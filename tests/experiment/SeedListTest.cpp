@@ -43,20 +43,24 @@ TEST(SeedList, ListsAreSetsInAscendingOrder)
     {
         const char* text;
         std::vector<std::uint32_t> seeds;
+        const char* canonical; // text(): the same for every way of writing the same seeds
     };
     const Case cases[] = {
-        {"42", {42}},
-        {"0..4", {0, 1, 2, 3, 4}},
-        {"1..1", {1}},
-        {"007", {7}},
-        {"7,3,5..6", {3, 5, 6, 7}},
-        {"3..4,1..2", {1, 2, 3, 4}},
-        {"4294967293..4294967295,0", {0, 4294967293u, 4294967294u, 4294967295u}},
+        {"42", {42}, "42"},
+        {"0..4", {0, 1, 2, 3, 4}, "0..4"},
+        {"1..1", {1}, "1"},
+        {"007", {7}, "7"},
+        {"7,3,5..6", {3, 5, 6, 7}, "3,5..7"},
+        {"3..4,1..2", {1, 2, 3, 4}, "1..4"},
+        {"4294967293..4294967295,0", {0, 4294967293u, 4294967294u, 4294967295u}, "0,4294967293..4294967295"},
     };
     for (const Case& c : cases)
     {
         const SeedList list = parsed(c.text);
         EXPECT_EQ(all(list), c.seeds) << c.text;
+        EXPECT_EQ(list.text(), c.canonical) << c.text;
+        // A slice's chart names the list it is a slice of.
+        EXPECT_EQ(list.slice(SeedShard{1, 2}).text(), c.canonical) << c.text;
         for (std::uint32_t seed : c.seeds)
             EXPECT_TRUE(list.contains(seed)) << c.text << " " << seed;
         EXPECT_EQ(list.contains(2), std::find(c.seeds.begin(), c.seeds.end(), 2u) != c.seeds.end()) << c.text;

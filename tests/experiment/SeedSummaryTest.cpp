@@ -2,6 +2,7 @@
 #include "experiment/SeedSummary.hpp"
 #include "experiment/SeedWorker.hpp"
 #include "headless/HeadlessRunner.hpp"
+#include "output/ProgramVersion.hpp"
 #include "support/ProgramRuns.hpp"
 
 #include <gtest/gtest.h>
@@ -44,48 +45,51 @@ TEST(SeedSummary, FiguresComeFromTheCheckpointRows)
     const Case cases[] = {
         {"a growing colony with food left: no event ticks",
          {row(0, 50, 50, 0, 900, 0), row(600, 50, 48, 30, 860, 2), row(1000, 70, 66, 5, 800, 10)},
-         "7,ok,3,4,9,900,50,1000,600,abcd0123,66,1000,20,10,,,66,5"},
+         "7,ok,3,4,9,900,50,1000,600,abcd0123,9.8.7,66,1000,20,10,,,66,5"},
         {"the peak's first checkpoint, not a later equal one",
          {row(0, 50, 50, 0, 900, 0), row(600, 80, 75, 0, 700, 5), row(1200, 90, 75, 0, 600, 9),
           row(1800, 90, 60, 0, 500, 9)},
-         "7,ok,3,4,9,900,50,1800,600,abcd0123,75,600,40,9,,,60,0"},
+         "7,ok,3,4,9,900,50,1800,600,abcd0123,9.8.7,75,600,40,9,,,60,0"},
         {"the start is the peak",
          {row(0, 50, 50, 0, 900, 0), row(600, 50, 40, 0, 900, 0)},
-         "7,ok,3,4,9,900,50,600,600,abcd0123,50,0,0,0,,,40,0"},
+         "7,ok,3,4,9,900,50,600,600,abcd0123,9.8.7,50,0,0,0,,,40,0"},
         {"food gone, then extinct: first checkpoints that show it",
          {row(0, 50, 50, 0, 900, 0), row(600, 60, 58, 100, 0, 4), row(1200, 60, 20, 0, 0, 30),
           row(1800, 60, 0, 0, 0, 30), row(2000, 60, 0, 0, 0, 30)},
-         "7,ok,3,4,9,900,50,2000,600,abcd0123,58,600,10,30,600,1800,0,0"},
+         "7,ok,3,4,9,900,50,2000,600,abcd0123,9.8.7,58,600,10,30,600,1800,0,0"},
         {"extinct with food left in the piles",
          {row(0, 50, 50, 0, 900, 0), row(600, 50, 0, 0, 880, 0)},
-         "7,ok,3,4,9,900,50,600,600,abcd0123,50,0,0,0,,600,0,0"},
+         "7,ok,3,4,9,900,50,600,600,abcd0123,9.8.7,50,0,0,0,,600,0,0"},
     };
     for (const Case& c : cases)
     {
         const std::uint32_t ticks = c.rows.back().ticks;
         SeedSummary summary = SeedSummary::of(7, ticks, 600, 3, 4, c.rows);
         summary.images = "abcd0123";
+        summary.version = "9.8.7";
         EXPECT_EQ(summary.csvRow(), c.expected) << c.what;
         EXPECT_TRUE(summary.ok());
     }
 
     const std::string header = SeedSummary::csvHeader();
     EXPECT_EQ(header, "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,"
-                      "peak_live,peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store");
+                      "version,peak_live,peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store");
 }
 
 TEST(SeedSummary, AnUnfinishedSeedKeepsOnlyItsStartFacts)
 {
     const SeedSummary killed =
         SeedSummary::failed(5, 36000, 600, "killed by SIGKILL", std::make_pair(27u, 29u), row(0, 59, 59, 0, 4000, 0));
-    EXPECT_EQ(killed.csvRow(), "5,killed by SIGKILL,27,29,9,4000,59,36000,600,,,,,,,,,");
+    // The version is the program's, which wrote the row.
+    const std::string version = ProgramVersion::number();
+    EXPECT_EQ(killed.csvRow(), "5,killed by SIGKILL,27,29,9,4000,59,36000,600,," + version + ",,,,,,,,");
     EXPECT_FALSE(killed.ok());
     EXPECT_EQ(killed.line(), "seed 5: killed by SIGKILL");
 
     const SeedSummary stopped = SeedSummary::failed(6, 36000, 600, "stopped", std::nullopt, std::nullopt);
-    EXPECT_EQ(stopped.csvRow(), "6,stopped,,,,,,36000,600,,,,,,,,,");
+    EXPECT_EQ(stopped.csvRow(), "6,stopped,,,,,,36000,600,," + version + ",,,,,,,,");
     const std::string row = stopped.csvRow();
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 17);
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 18);
 }
 
 TEST(SeedSummary, WorkerRowsAreTheSingleRunsCsvAndTheSummaryMatchesIt)
@@ -132,7 +136,7 @@ TEST(SeedSummary, WorkerRowsAreTheSingleRunsCsvAndTheSummaryMatchesIt)
         }
         std::ostringstream expected;
         expected << seed << ",ok," << report.hillRow << ',' << report.hillColumn << ',' << first[4] << ','
-                 << first[5] << ',' << first[1] << ",6000,700," << report.images << ',' << peak << ',' << peakTick << ','
+                 << first[5] << ',' << first[1] << ",6000,700," << report.images << ',' << ProgramVersion::number() << ',' << peak << ',' << peakTick << ','
                  << last[1] - first[1] << ',' << last[7] << ',' << foodGone << ',' << extinct << ',' << last[2]
                  << ',' << last[3];
         SeedSummary summary = SeedSummary::of(seed, 6000, 700, report.hillRow, report.hillColumn, report.rows);

@@ -1,5 +1,6 @@
 #include "experiment/SeedSummary.hpp"
 #include "experiment/SummaryMerge.hpp"
+#include "support/CsvField.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ SeedList seedList(const std::string& text)
 
 // A plausible row for each seed, with one failed seed among them.
 std::string summaryRow(std::uint32_t seed, std::uint32_t ticks = 600, std::uint32_t every = 200,
-                       const char* images = "5eed0000")
+                       const char* images = "5eed0000", const char* version = "1.0")
 {
     ColonySnapshot start;
     start.ants = start.live = 30 + seed % 31;
@@ -38,6 +39,7 @@ std::string summaryRow(std::uint32_t seed, std::uint32_t ticks = 600, std::uint3
                                                       std::make_pair(seed % 30, 4u), start)
                                 : SeedSummary::of(seed, ticks, every, seed % 30, 4, {start, end});
     row.images = images;
+    row.version = version;
     return row.csvRow();
 }
 
@@ -133,17 +135,20 @@ TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
          "colony.csv is not an experiment summary: its first line is not the summary header"},
         {"a short row", {{"bad.csv", header + summaryRow(0) + "\n1,ok\n"}}, "bad.csv, line 3: not a summary row"},
         {"a seed that is no seed", {{"bad.csv", header + "x" + summaryRow(0) + "\n"}}, "bad.csv, line 2: not a summary row"},
-        // Eighteen columns of the wrong kinds: a word for a count, no ticks, no status, no images.
-        {"a word for a count", {{"bad.csv", header + "0,ok,a,b,c,d,e,600,200,5eed0000,,,,,,,,\n"}},
+        // Nineteen columns of the wrong kinds: a word for a count, no ticks, no status, no images, no version.
+        {"a word for a count", {{"bad.csv", header + "0,ok,a,b,c,d,e,600,200,5eed0000,1.0,,,,,,,,\n"}},
          "bad.csv, line 2: not a summary row"},
-        {"no ticks", {{"bad.csv", header + "0,ok,1,2,3,4,5,,200,5eed0000,,,,,,,,\n"}},
+        {"no ticks", {{"bad.csv", header + "0,ok,1,2,3,4,5,,200,5eed0000,1.0,,,,,,,,\n"}},
          "bad.csv, line 2: not a summary row"},
-        {"no status", {{"bad.csv", header + "0,,1,2,3,4,5,600,200,5eed0000,,,,,,,,\n"}},
+        {"no status", {{"bad.csv", header + "0,,1,2,3,4,5,600,200,5eed0000,1.0,,,,,,,,\n"}},
          "bad.csv, line 2: not a summary row"},
-        {"no images", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,,,,,,,,,\n"}}, "bad.csv, line 2: not a summary row"},
-        {"images that are no fingerprint", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,5EED0000,,,,,,,,\n"}},
+        {"no images", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,,1.0,,,,,,,,\n"}},
          "bad.csv, line 2: not a summary row"},
-        {"a negative figure", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,5eed0000,-7,,,,,,,\n"}},
+        {"no version", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,5eed0000,,,,,,,,,\n"}},
+         "bad.csv, line 2: not a summary row"},
+        {"images that are no fingerprint", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,5EED0000,1.0,,,,,,,,\n"}},
+         "bad.csv, line 2: not a summary row"},
+        {"a negative figure", {{"bad.csv", header + "0,ok,1,2,3,4,5,600,200,5eed0000,1.0,-7,,,,,,,\n"}},
          "bad.csv, line 2: not a summary row"},
     };
     for (const Case& c : cases)
@@ -160,20 +165,25 @@ TEST(SummaryMerge, RefusesPartsThatDoNotMakeTheWholeList)
     {
         std::uint32_t ticks, every;
         const char* images;
+        const char* version;
         const char* message;
     };
     for (const Run& run :
-         {Run{700, 200, "5eed0000", "later.csv has seed 4 run for 700 ticks every 200, first.csv for 600 ticks every 200"},
-          Run{600, 300, "5eed0000", "later.csv has seed 4 run for 600 ticks every 300, first.csv for 600 ticks every 200"},
-          Run{600, 200, "0ddba11d",
+         {Run{700, 200, "5eed0000", "1.0", "later.csv has seed 4 run for 700 ticks every 200, first.csv for 600 ticks every 200"},
+          Run{600, 300, "5eed0000", "1.0", "later.csv has seed 4 run for 600 ticks every 300, first.csv for 600 ticks every 200"},
+          Run{600, 200, "0ddba11d", "1.0",
               "later.csv has seed 4 run with images 0ddba11d, first.csv with images 5eed0000 (images of other sizes "
-              "give other ticks)"}})
+              "give other ticks)"},
+          // Other code can give other ticks: a part of another build is no part of this run.
+          Run{600, 200, "5eed0000", "1.1",
+              "later.csv has seed 4 written by version 1.1, first.csv by version 1.0 (other versions of the "
+              "program can give other ticks)"}})
     {
         std::string first = header, later = header;
         for (std::uint32_t seed = 0; seed < 4; ++seed)
             first += summaryRow(seed) + "\n";
         for (std::uint32_t seed = 4; seed < 8; ++seed)
-            later += summaryRow(seed, run.ticks, run.every, run.images) + "\n";
+            later += summaryRow(seed, run.ticks, run.every, run.images, run.version) + "\n";
         std::string merged;
         EXPECT_EQ(SummaryMerge::merge(seeds, {{"first.csv", first}, {"later.csv", later}}, merged), run.message);
     }
@@ -231,8 +241,14 @@ TEST(SummaryMerge, ReadingRefusesEndlessAndOddPartsAtOnce)
         {"zeros", "", '\0', "p.csv is not an experiment summary: its first line is not the summary header"},
         {"a header that goes on", header.substr(0, header.size() - 1), 'x',
          "p.csv is not an experiment summary: its first line is not the summary header"},
+        {"CR LF line ends", header.substr(0, header.size() - 1) + "\r\n", '\n',
+         "p.csv is not an experiment summary: its lines end in CR LF, a summary's in LF alone"},
         {"an endless row", header + summaryRow(0) + "\n", '7', "p.csv, line 3: longer than any summary row"},
         {"endless rows", header, '\n', "p.csv holds more rows than the seed list has seeds"},
+        // Refused from its header, as the merge of its text refuses it.
+        {"a part of a build before the version column", fixtures::withoutField(header, 10), '\n',
+         "p.csv was written by an earlier version of the program, whose summaries have no version column (other "
+         "versions of the program can give other ticks)"},
     };
     for (const Case& c : cases)
     {

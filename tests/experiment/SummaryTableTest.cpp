@@ -2,6 +2,7 @@
 #include "experiment/SeedSummary.hpp"
 #include "experiment/SummaryMerge.hpp"
 #include "experiment/SummaryTable.hpp"
+#include "output/ProgramVersion.hpp"
 #include "support/CsvField.hpp"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,10 @@ std::string lines(const std::string& header, const std::vector<std::string>& row
 }
 
 const std::string ok = okSummary(1).csvRow();
+const std::string version = ProgramVersion::number();
+// The header and a row of a build before the version column.
+const std::string earlierPlain = fixtures::withoutField(plain, 10);
+const std::string earlierOk = fixtures::withoutField(ok, 10);
 const std::string okInCell = inCell(okSummary(1), 0, {"50", "3.5"}).csvRow();
 } // namespace
 
@@ -123,8 +128,8 @@ TEST(SummaryTable, RowsInMemoryAreTheRowsReadBack)
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const SummaryTable::Row &a = read.rows[i], &b = inMemory.rows[i];
-        EXPECT_EQ(std::tie(a.line, a.cell, a.values, a.seed, a.status, a.ticks, a.every, a.images, a.figures),
-                  std::tie(b.line, b.cell, b.values, b.seed, b.status, b.ticks, b.every, b.images, b.figures))
+        EXPECT_EQ(std::tie(a.line, a.cell, a.values, a.seed, a.status, a.ticks, a.every, a.images, a.version, a.figures),
+                  std::tie(b.line, b.cell, b.values, b.seed, b.status, b.ticks, b.every, b.images, b.version, b.figures))
             << i;
     }
     std::ostringstream fromText, fromMemory;
@@ -151,6 +156,9 @@ TEST(SummaryTable, BadSummariesAreRefusedByTheMergeAndTheComparisonAlike)
         {"a study without parameters", lines("cell," + plain, {"0," + ok}), Kind::header,
          "not an experiment summary: its first line is not a summary's header",
          "p.csv is not an experiment summary: its first line is not the summary header"},
+        {"CR LF line ends", lines(plain + "\r", {ok + "\r"}), Kind::header,
+         "not an experiment summary: its lines end in CR LF, a summary's in LF alone",
+         "p.csv is not an experiment summary: its lines end in CR LF, a summary's in LF alone"},
         {"a parameter the program does not have", lines("cell,pheromone.evaporation," + plain, {"0,0.1," + ok}),
          Kind::header,
          "not an experiment summary: its header's column 2, `pheromone.evaporation`, is not a parameter's name",
@@ -169,8 +177,19 @@ TEST(SummaryTable, BadSummariesAreRefusedByTheMergeAndTheComparisonAlike)
          lines(study, {withField(okInCell, 2, "3." + std::string(31, '5'))}), Kind::row,
          "line 2: not a summary row: ant.speed `3.555555555555555555555555555555...` is not a decimal number",
          "p.csv, line 2: not a summary row"},
-        {"an ok row without an outcome", lines(plain, {withField(ok, 13, "")}), Kind::row,
+        {"an ok row without an outcome", lines(plain, {withField(ok, 14, "")}), Kind::row,
          "line 2: not a summary row: an ok row without meals", "p.csv, line 2: not a summary row"},
+        {"no version", lines(plain, {withField(ok, 10, "")}), Kind::row,
+         "line 2: not a summary row: version `` is not a version", "p.csv, line 2: not a summary row"},
+        {"a version with a space", lines(plain, {withField(ok, 10, "0.3 beta")}), Kind::row,
+         "line 2: not a summary row: version `0.3 beta` is not a version", "p.csv, line 2: not a summary row"},
+        // Its rows may hold other ticks: said as such, not as any other file.
+        {"a summary of a build before the version column",
+         lines("cell,ant.speed," + earlierPlain, {"0,1," + earlierOk}),
+         Kind::earlierVersion,
+         "not an experiment summary: its header has no version column (it was written by an earlier version)",
+         "p.csv was written by an earlier version of the program, whose summaries have no version column (other "
+         "versions of the program can give other ticks)"},
         {"a cell beyond any grid", lines(study, {withField(okInCell, 0, "100000")}), Kind::cellBeyondGrid,
          "line 2: cell 100000 is beyond any grid", "p.csv, line 2: cell 100000 is beyond any grid"},
         {"a line too long", lines(plain, {ok, withField(second, 1, std::string(4096, 'x'))}), Kind::tooLong,
@@ -200,8 +219,8 @@ TEST(SummaryTable, RowsOfOneSummaryAreOneExperiment)
     {
         const char* what;
         std::string text;
-        const char* compared;
-        const char* merged;
+        std::string compared;
+        std::string merged;
     };
     const Case cases[] = {
         {"a value written another way", lines(study, {okInCell, withField(second, 1, "50.0")}),
@@ -215,13 +234,17 @@ TEST(SummaryTable, RowsOfOneSummaryAreOneExperiment)
          "line 3: seed 2 ran with images `0ddba11d`, line 2 with images `5eed0000`",
          "p.csv has seed 2 run with images 0ddba11d, p.csv with images 5eed0000 (images of other sizes give other "
          "ticks)"},
+        {"another version", lines(study, {okInCell, withField(second, 13, "0.2.9")}),
+          "line 3: seed 2 was written by version `0.2.9`, line 2 by version `" + version + "`",
+         "p.csv has seed 2 written by version 0.2.9, p.csv by version " + version +
+             " (other versions of the program can give other ticks)"},
         {"a seed twice", lines(study, {okInCell, okInCell}), "line 3: seed 1 is twice in cell 0 (also on line 2)",
          "cell 0, seed 1 is twice in p.csv"},
         // The first fault in line order, whichever kind it is.
         {"a clash before a bad row", lines(study, {okInCell, okInCell, "x"}),
          "line 3: seed 1 is twice in cell 0 (also on line 2)", "p.csv, line 4: not a summary row"},
         {"a bad row before a clash", lines(study, {okInCell, "x", okInCell}),
-         "line 3: not a summary row: 1 field where the header has 21", "p.csv, line 3: not a summary row"},
+         "line 3: not a summary row: 1 field where the header has 22", "p.csv, line 3: not a summary row"},
     };
     const SeedList seeds = seedsOneAndTwo();
     for (const Case& c : cases)

@@ -261,7 +261,8 @@ TEST_F(ExperimentFiles, BadFilesAreRefusedWithTheLineAndKey)
          ":1: seed: unknown key (known: seeds, ticks, every, jobs, shard, quiet, allow_missing_images, set, vary, "
          "outputs, range, design, design_file)"},
         {"seeds = 1\n[outputs]\nsummary = \"a.csv\"\nsummry = \"b.csv\"\n",
-         ":4: outputs.summry: unknown key (known: summary, csv_dir, plot, compare, baseline, sensitivity)"},
+         ":4: outputs.summry: unknown key (known: summary, csv_dir, plot, compare, effects, baseline, plot_diff, "
+         "sensitivity)"},
         {"seeds = 1\n[outputs.plot]\nfile = \"a.svg\"\n", ":2: outputs.plot: needs a string, got a table"},
         {"ticks = 100\n", ": seeds: missing (a seed list such as \"0..99,200\" or a whole number)"},
         // values of the wrong type

@@ -68,11 +68,11 @@ TEST(HeadlessOptions, UsageHasOneLinePerFormAsTheManualPageTakesIt)
     ASSERT_GE(all.size(), 5u);
     EXPECT_EQ(all[0].rfind("Usage: tessary-headless --seed S ", 0), 0u) << all[0];
     EXPECT_EQ(all[1].rfind("   or: tessary-headless --seeds LIST ", 0), 0u) << all[1];
-    EXPECT_EQ(all[2], "   or: tessary-headless merge --seeds LIST [--compare C.csv] [--plot G.svg --csv-dir D] "
-                      "[--baseline CELL] [--sensitivity S.csv --design-file D.csv|--design METHOD:N --range "
-                      "NAME=LO:HI...] OUT.csv PART.csv...");
-    EXPECT_EQ(all[3], "   or: tessary-headless run EXPERIMENT.toml");
-    EXPECT_EQ(all[4], "   or: tessary-headless compare SUMMARY.csv [--baseline CELL]");
+    EXPECT_EQ(all[2], "   or: tessary-headless merge --seeds LIST [--compare C.csv] [--effects F.csv] "
+                      "[--plot G.svg --csv-dir D] [--plot-diff G.svg --csv-dir D] [--baseline CELL] [--sensitivity "
+                      "S.csv --design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT.csv PART.csv...");
+    EXPECT_EQ(all[3], "   or: tessary-headless run [--resume] EXPERIMENT.toml");
+    EXPECT_EQ(all[4], "   or: tessary-headless compare SUMMARY.csv [--baseline CELL] [--effects F.csv]");
     EXPECT_NE(std::find(all.begin(), all.end(),
                         "   or: tessary-headless sensitivity RUNS.csv --design-file D.csv [--outcome NAME]... "
                         "[--levels P] [--bootstrap B] [--out S.csv] [--plot S.svg]"),

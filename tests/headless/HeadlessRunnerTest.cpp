@@ -204,6 +204,7 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
         {{"--seed", ""}, "--seed"},
         {{"--seed=", "--ticks", "5"}, "--seed"},
         {{"merge", "--seeds", "", summary, csv}, "--seeds"},
+        {{"--seeds", "0", "--sensitivity", "", "--quiet"}, "--sensitivity"},
     };
     for (const auto& [args, option] : emptyValues)
     {
@@ -225,6 +226,104 @@ TEST_F(HeadlessRunnerFiles, BadCommandLinesFailWithOneLineBeforeAnyWork)
     const RunResult badPlot = runInProcess({"--seed", "42", "--csv", csv, "--plot", missingDir + ".svg"});
     EXPECT_EQ(badPlot.status, 2);
     EXPECT_EQ(readFile(csv), "earlier run\n");
+}
+
+// --effects refused before any run or file: status 2, one line naming the
+// option (or its key in an experiment file), and neither output touched.
+TEST_F(HeadlessRunnerFiles, EffectsRefusalsWriteNothing)
+{
+    const std::string effects = (dir / "effects.csv").string();
+    const std::string other = (dir / "other.csv").string();
+    const std::string summary = (dir / "summary.csv").string();
+    const std::string missing = (dir / "missing" / "effects.csv").string();
+    const std::string sweep = "hunger.interval=100,200";
+    // A sweep's summary of two cells, and a plain experiment's.
+    ColonySnapshot start;
+    start.ants = start.live = 40;
+    const std::string row0 = asWritten(SeedSummary::of(0, 600, 200, 1, 2, {start, start}));
+    const std::string header = SeedSummary::csvHeader();
+    const fs::path study = dir / "study.csv", plain = dir / "plain.csv";
+    std::ofstream(study) << "cell,hunger.interval," << header << "\n0,100," << row0 << "\n1,200," << row0 << "\n";
+    std::ofstream(plain) << header << "\n" << row0 << "\n";
+    const fs::path designed = dir / "designed.csv";
+    std::ofstream(designed) << "cell,design_seed,hunger.interval," << header << "\n0,0,100," << row0 << "\n1,0,200,"
+                            << row0 << "\n";
+    const std::string designStudy = "the summary is a design's, whose factors the sensitivity command measures";
+    const fs::path experiment = dir / "experiment.toml";
+    std::ofstream(dir / "unvaried.toml") << "seeds = 1\n[outputs]\neffects = \"" << effects << "\"\n";
+    std::ofstream(experiment) << "seeds = 1\n[vary]\nhunger.interval = [100, 200]\n[outputs]\neffects = \""
+                              << experiment.string() << "\"\n";
+    const std::string needsTwo = "--effects F.csv needs a parameter varied over two or more values (--vary)";
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string message; // after "tessary-headless: "
+    };
+    const Case cases[] = {
+        {{"--seeds", "0..1", "--effects", effects}, needsTwo + " (see --help)"},
+        {{"--seeds", "0..1", "--vary", "hunger.interval=100", "--effects", effects}, needsTwo + " (see --help)"},
+        {{"--seed", "1", "--effects", effects}, "--effects requires --seeds (see --help)"},
+        {{"--seeds", "0..1", "--vary", sweep, "--effects", effects, "--effects", other},
+         "--effects: At Most 1 required but received 2 (see --help)"},
+        {{"--seeds", "0..1", "--vary", sweep, "--effects", "-"}, "--effects: needs a file name (see --help)"},
+        {{"--seeds", "0..1", "--vary", sweep, "--effects", ""}, "--effects: the value is empty (see --help)"},
+        {{"--seeds", "0..1", "--vary", sweep, "--effects", missing},
+         "cannot write main effects file '" + missing + "': No such file or directory"},
+        {{"--seeds", "0..1", "--vary", sweep, "--effects", dir.string()},
+         "cannot write main effects file '" + dir.string() + "': Is a directory"},
+        {{"--seeds", "0..1", "--vary", sweep, "--compare", effects, "--effects", effects},
+         "--compare '" + effects + "' and --effects '" + effects + "' name the same file"},
+        {{"--seeds", "0..1", "--vary", sweep, "--summary", effects, "--effects", effects},
+         "--summary '" + effects + "' and --effects '" + effects + "' name the same file"},
+        {{"--seeds", "0..1", "--vary", sweep, "--csv-dir", dir.string(), "--effects",
+          (dir / "cell-1" / "seed-0.csv").string()},
+         "--effects '" + (dir / "cell-1" / "seed-0.csv").string() + "' is cell 1, seed 0's CSV in --csv-dir '" +
+             dir.string() + "'"},
+        {{"merge", "--seeds", "0", "--effects", effects, effects, study.string()},
+         "merge: --effects '" + effects + "' is also the merged file"},
+        {{"merge", "--seeds", "0", "--effects", study.string(), other, study.string()},
+         "merge: --effects '" + study.string() + "' is also the part '" + study.string() + "'"},
+        {{"merge", "--seeds", "0", "--compare", effects, "--effects", effects, other, study.string()},
+         "merge: --compare '" + effects + "' and --effects '" + effects + "' name the same file"},
+        {{"merge", "--seeds", "0", "--effects", effects, "--effects", other, summary, study.string()},
+         "--effects: At Most 1 required but received 2 (see --help)"},
+        {{"merge", "--seeds", "0", "--effects", effects, other, plain.string()},
+         "merge: --effects: the merged summary varies no parameter"},
+        {{"compare", study.string(), "--effects", study.string()},
+         "compare: --effects '" + study.string() + "' is also the summary '" + study.string() + "'"},
+        {{"compare", plain.string(), "--effects", effects},
+         "compare: --effects: " + plain.string() + ": the summary varies no parameter"},
+        {{"--seeds", "0..1", "--range", "hunger.interval=100:200", "--design", "lhs:2", "--effects", effects},
+         "--effects F.csv is for a grid of --vary values: a design's factors are measured by the sensitivity "
+         "command (see --help)"},
+        {{"merge", "--seeds", "0", "--effects", effects, other, designed.string()},
+         "merge: --effects: " + designStudy},
+        {{"compare", designed.string(), "--effects", effects},
+         "compare: --effects: " + designed.string() + ": " + designStudy},
+        {{"compare", study.string(), "--effects", missing},
+         "compare: cannot write main effects file '" + missing + "': No such file or directory"},
+        {{"compare", study.string(), "--effects", effects, "--effects", other},
+         "--effects: At Most 1 required but received 2 (see --help)"},
+        {{"run", (dir / "unvaried.toml").string()},
+         "run: " + (dir / "unvaried.toml").string() + ":3: outputs.effects: " + needsTwo + " (see --help)"},
+        {{"run", experiment.string()},
+         "run: " + experiment.string() + ":5: outputs.effects: '" + experiment.string() +
+             "' is the experiment file itself (see --help)"},
+    };
+    const std::string studyText = readFile(study), tomlText = readFile(experiment);
+    for (const Case& c : cases)
+    {
+        const RunResult result = runInProcess(c.args);
+        const std::string shown = testing::PrintToString(c.args);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err, "tessary-headless: " + c.message + "\n") << shown;
+        for (const std::string& output : {effects, other, summary})
+            EXPECT_FALSE(fs::exists(output)) << shown << ": " << output;
+        EXPECT_FALSE(fs::exists(dir / "cell-1")) << shown;
+        EXPECT_EQ(readFile(study), studyText) << shown;
+        EXPECT_EQ(readFile(experiment), tomlText) << shown;
+    }
 }
 
 TEST(HeadlessRunner, HelpPrintsUsageAndSucceeds)
@@ -333,6 +432,14 @@ TEST_F(HeadlessRunnerFiles, ReportsOnStandardOutputWhileCsvAndPlotGoToFiles)
     EXPECT_EQ(chart.rfind("<?xml", 0), 0u);
     EXPECT_NE(chart.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
     EXPECT_NE(chart.find("seed 42</text>"), std::string::npos);
+    // What it was drawn from, the parameters set among it.
+    const RunResult withSet = runInProcess({"--seed", "42", "--ticks", "1000", "--every", "400", "--set",
+                                            "hunger.interval=120", "--plot", svg.string(), "--quiet"});
+    ASSERT_EQ(withSet.status, 0) << withSet.err;
+    EXPECT_NE(readFile(svg).find("\n<metadata>\nprogram: " + HeadlessOptions::version() +
+                                 "\nseed: 42\nticks: 1000\nevery: 400\nset: hunger.interval=120\n</metadata>\n"),
+              std::string::npos)
+        << readFile(svg);
     for (const char* label : {">live ants<", ">store<", ">pile food<", ">ticks<", ">count<"})
         EXPECT_NE(chart.find(label), std::string::npos) << label;
     // One polyline per series, one point per checkpoint (0, 400, 800, 1000).
@@ -660,6 +767,35 @@ TEST_F(HeadlessRunnerFiles, ProgramFailsCleanlyAndKeepsEarlierFiles)
 // one line and status 2 before anything is written, and parts that merge but
 // hold rows that are not `ok` give the merged file with status 1 and a line
 // that says where they are.
+// A name reaches the terminal as `run` shows its file's: an escape sequence
+// or a line break in it is written as \xHH, not obeyed, whichever command
+// and message name it.
+TEST_F(HeadlessRunnerFiles, NamesInMessagesShowTheirControlCharacters)
+{
+    const std::string name = (dir / "\x1b[2Jx\ny").string();
+    const std::string shown = (dir / "\\x1b[2Jx\\x0ay").string();
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"compare", name}, "compare: '" + shown + "' is missing"},
+        {{"merge", "--seeds", "0", (dir / "M.csv").string(), name}, "merge: cannot read '" + shown + "'"},
+        {{"run", name}, "run: cannot read " + shown + ": No such file or directory (see --help)"},
+        {{"--seed", "1", "--ticks", "1", "--csv", name + "/F.csv"}, "cannot write CSV file '" + shown + "/F.csv'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.err);
+        const RunResult run = runInProcess(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("tessary-headless: " + c.err, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    }
+}
+
 TEST_F(HeadlessRunnerFiles, MergeSaysWhatIsWrongWithItsParts)
 {
     const std::string header = std::string(SeedSummary::csvHeader()) + "\n";
@@ -715,10 +851,9 @@ TEST_F(HeadlessRunnerFiles, RunningOutOfMemoryIsOneLineAndStatusOne)
     // A merge of 300,000 rows (18 MB) needs more than the limit leaves, too.
     {
         std::ofstream part(dir / "part.csv");
-        part << "seed,status,hill_row,hill_column,piles,initial_food,initial_ants,ticks,every,images,peak_live,"
-                "peak_tick,born,meals,food_gone_tick,extinct_tick,final_live,final_store\n";
+        part << SeedSummary::csvHeader() << '\n';
         for (int seed = 0; seed < 300000; ++seed)
-            part << seed << ",ok,23,16,15,7158,51,10,600,de008cc1,51,0,0,0,,,51,0\n";
+            part << seed << ",ok,23,16,15,7158,51,10,600,de008cc1,1.0,51,0,0,0,,,51,0\n";
     }
     for (const char* command : {"--seed 42 --ticks 40000 --csv F --quiet", "merge --seeds 0..299999 F part.csv"})
     {

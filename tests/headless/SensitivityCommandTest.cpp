@@ -289,6 +289,7 @@ TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
         std::string err;
     };
     const std::string s = (dir / "s.csv").string(), sum = (dir / "sum.csv").string();
+    const std::string csvDir = (dir / "D").string(), runCsv = (dir / "D" / "cell-3" / "seed-0.csv").string();
     const std::vector<std::string> design = {"--design", "lhs:4", "--range", "hunger.interval=100:300"};
     const auto with = [&](std::vector<std::string> args) {
         args.insert(args.end(), design.begin(), design.end());
@@ -300,9 +301,17 @@ TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
         {with({"--seeds", "0", "--plot", s}), "--plot: a design's sensitivity is read from the summary"},
         {with({"--seeds", "0..1", "--shard", "0/2", "--summary", sum, "--sensitivity", s}),
          "--sensitivity: a slice runs part of the design's points"},
-        {with({"--seeds", "0", "--summary", sum, "--sensitivity", sum}), "--sensitivity and --summary name one file"},
+        // The table is checked against every other output of the run, as they are against each other.
+        {with({"--seeds", "0", "--summary", sum, "--sensitivity", sum}),
+         "--summary '" + sum + "' and --sensitivity '" + sum + "' name the same file"},
         {with({"--seeds", "0", "--summary", sum, "--sensitivity", s, "--plot", s}),
-         "--sensitivity and --plot name one file"},
+         "--plot '" + s + "' and --sensitivity '" + s + "' name the same file"},
+        {with({"--seeds", "0", "--summary", sum, "--sensitivity", s, "--plot-diff", s}),
+         "--plot-diff '" + s + "' and --sensitivity '" + s + "' name the same file"},
+        {with({"--seeds", "0", "--summary", sum, "--csv-dir", csvDir, "--sensitivity", csvDir}),
+         "--sensitivity '" + csvDir + "' is the CSV folder '" + csvDir + "'"},
+        {with({"--seeds", "0", "--summary", sum, "--csv-dir", csvDir, "--sensitivity", runCsv}),
+         "--sensitivity '" + runCsv + "' is cell 3, seed 0's CSV in --csv-dir '" + csvDir + "'"},
         {{"merge", "--seeds", "0", "--sensitivity", s, "m.csv", "p.csv"}, "merge --sensitivity needs the design the slices ran"},
         {{"merge", "--seeds", "0", "--design-file", s, "m.csv", "p.csv"}, "merge --design-file, --design and --range are read for --sensitivity alone"},
         {{"merge", "--seeds", "0", "--sensitivity", s, "--design-file", sum, "--design", "lhs:4", "--range",
@@ -314,7 +323,16 @@ TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
           "m.csv", "p.csv"},
          "merge --plot with --sensitivity draws the indices, as a design's experiment does, and reads no --csv-dir"},
         {{"merge", "--seeds", "0", "--sensitivity", sum, "--design-file", s, "m.csv", sum},
-         "merge: --sensitivity '" + sum + "' is the part '" + sum + "'"},
+         "merge: --sensitivity '" + sum + "' is also the part '" + sum + "'"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "--design-file", s, "m.csv", "p.csv"},
+         "merge: --sensitivity '" + s + "' is also the design file '" + s + "'"},
+        {{"merge", "--seeds", "0", "--sensitivity", sum, "--design-file", s, "--plot", s, "m.csv", "p.csv"},
+         "merge: --plot '" + s + "' is also the design file '" + s + "'"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "--design-file", sum, "--effects", s, "m.csv", "p.csv"},
+         "merge: --effects '" + s + "' and --sensitivity '" + s + "' name the same file"},
+        {{"merge", "--seeds", "0", "--sensitivity", s, "--design-file", sum, "--plot-diff", s, "--csv-dir", csvDir,
+          "m.csv", "p.csv"},
+         "merge: --plot-diff '" + s + "' and --sensitivity '" + s + "' name the same file"},
     };
     for (const Case& c : cases)
     {
