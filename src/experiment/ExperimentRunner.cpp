@@ -2,6 +2,7 @@
 
 #include "common/ParameterTable.hpp"
 #include "experiment/CellComparison.hpp"
+#include "experiment/DesignDescription.hpp"
 #include "experiment/MainEffects.hpp"
 #include "experiment/ResumedRuns.hpp"
 #include "experiment/RunList.hpp"
@@ -271,6 +272,8 @@ ChartDescription ExperimentRunner::describe(const ExperimentPlan& plan, std::opt
         for (std::uint64_t cell = 0; cell < plan.grid.cells(); ++cell)
             cellValues.push_back(plan.grid.values(cell));
     description.parameters = ChartDescription::parametersOf(plan.grid.columns(), cellValues);
+    if (const std::optional<Design>& design = plan.grid.designOutline())
+        description.design = DesignDescription::of(*design);
     description.baseline = baseline;
     return description;
 }

@@ -1,6 +1,7 @@
 #include "experiment/MergedChart.hpp"
 
 #include "experiment/CellComparison.hpp"
+#include "experiment/DesignDescription.hpp"
 #include "experiment/ExperimentRunner.hpp"
 #include "experiment/SeedReportReader.hpp"
 #include "experiment/SeedSummary.hpp"
@@ -188,8 +189,25 @@ Drawing draw(const SummaryTable& merged, const std::string& csvDir, bool sweep,
 }
 } // namespace
 
+ChartDescription MergedChart::describe(const SummaryTable& merged, const SeedList& seeds)
+{
+    // The merge sorts by cell and leaves none out: a cell's first row is the next cell.
+    std::vector<std::vector<std::string>> cellValues;
+    for (const SummaryTable::Row& row : merged.rows)
+        if (row.cell >= cellValues.size())
+            cellValues.push_back(row.values);
+    // What one process's chart records: the merge is of the whole list.
+    ChartDescription description;
+    description.seeds = seeds.text();
+    description.ticks = merged.rows.empty() ? 0 : merged.rows.front().ticks;
+    description.every = merged.rows.empty() ? 0 : merged.rows.front().every;
+    description.parameters = ChartDescription::parametersOf(merged.parameters, cellValues);
+    return description;
+}
+
 std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds, const std::string& csvDir,
-                               std::ostream* out, std::ostream* diffOut, std::optional<std::uint64_t> baseline)
+                               std::ostream* out, std::ostream* diffOut, std::optional<std::uint64_t> baseline,
+                               const Design* design)
 {
     // Every row has the first one's run: the merge saw to it.
     const std::uint64_t firstTicks = merged.rows.empty() ? 0 : merged.rows.front().ticks;
@@ -218,12 +236,9 @@ std::string MergedChart::write(const SummaryTable& merged, const SeedList& seeds
     if (diffOut)
         if (std::string refused = DiffPlot::refusal(sweep ? cellValues.size() : 1); !refused.empty())
             return refused;
-    // What one process's chart records: the merge is of the whole list.
-    ChartDescription description;
-    description.seeds = seeds.text();
-    description.ticks = *ticks;
-    description.every = *every;
-    description.parameters = ChartDescription::parametersOf(merged.parameters, cellValues);
+    ChartDescription description = describe(merged, seeds);
+    if (design)
+        description.design = DesignDescription::of(*design);
     const Drawing drawn = draw(merged, csvDir, sweep, cellValues, baseline, description, out != nullptr,
                                diffOut != nullptr);
     if (oneCellSweep && drawn.firstPath)

@@ -1,8 +1,10 @@
 #ifndef ORVIK_MERGED_CHART_HPP
 #define ORVIK_MERGED_CHART_HPP
 
+#include "experiment/Design.hpp"
 #include "experiment/SeedList.hpp"
 #include "experiment/SummaryTable.hpp"
+#include "report/ChartDescription.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -37,10 +39,16 @@ public:
     // or saying that both layouts of a single cell hold every run, or saying that the sweep has too many cells for a chart (read before
     // any CSV), having written nothing. A sweep's panels are set against
     // `baseline`, a cell of `merged`, or when none is given the one
-    // CellComparison::defaultBaseline picks.
+    // CellComparison::defaultBaseline picks. A design's study is given the
+    // design its slices ran (`design`), which the charts name as one
+    // process's do.
     static std::string write(const SummaryTable& merged, const SeedList& seeds, const std::string& csvDir,
                              std::ostream* out, std::ostream* diffOut,
-                             std::optional<std::uint64_t> baseline = std::nullopt);
+                             std::optional<std::uint64_t> baseline = std::nullopt, const Design* design = nullptr);
+    // What one process's charts record of the runs of `merged`, a summary
+    // merge made of `seeds`: the whole list, the ticks, every and the
+    // parameters; no baseline and no design.
+    static ChartDescription describe(const SummaryTable& merged, const SeedList& seeds);
 };
 } // namespace orvik
 

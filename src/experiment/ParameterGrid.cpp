@@ -134,6 +134,7 @@ std::string ParameterGrid::design(const Design& design)
     for (const Design::Point& point : design.points)
         pointValues.insert(pointValues.end(), point.values.begin(), point.values.end());
     seedText = design.seedKnown ? std::to_string(design.seed) : std::string();
+    outline = Design{design.method, design.size, design.levels, design.seed, design.seedKnown, design.factors, {}};
     return {};
 }
 

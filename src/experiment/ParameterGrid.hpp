@@ -40,6 +40,9 @@ public:
     bool designed() const { return !factorNames.empty(); }
     // A design's seed as a summary records it: empty for a design read from a file.
     const std::optional<std::string>& designSeed() const { return seedText; }
+    // The design the cells are the points of, without its points (its
+    // method, size, levels, seed and factors): what its charts record.
+    const std::optional<Design>& designOutline() const { return outline; }
     // Whether a summary records parameters: any set or varied.
     bool recorded() const { return !fixed.empty() || !axes.empty() || designed(); }
 
@@ -66,6 +69,7 @@ private:
     std::vector<std::string> factorNames;
     std::vector<double> pointValues;
     std::optional<std::string> seedText;
+    std::optional<Design> outline;
 };
 } // namespace orvik
 

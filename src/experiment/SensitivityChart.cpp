@@ -271,7 +271,8 @@ void scatterPanel(std::ostream& out, const std::vector<std::pair<std::string, Fi
 }
 } // namespace
 
-void SensitivityChart::write(std::ostream& out, Design::Method method, const std::vector<Outcome>& outcomes)
+void SensitivityChart::write(std::ostream& out, Design::Method method, const std::vector<Outcome>& outcomes,
+                             const ChartDescription& description)
 {
     std::ostringstream svg;
     svg.imbue(std::locale::classic());
@@ -283,8 +284,9 @@ void SensitivityChart::write(std::ostream& out, Design::Method method, const std
                                                            : "Partial rank correlations";
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << at(height)
-        << "\" viewBox=\"0 0 " << width << ' ' << at(height) << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        << "\" viewBox=\"0 0 " << width << ' ' << at(height) << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    description.write(svg);
+    svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
         << "<text x=\"" << width / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << title
         << "</text>\n";
     double top = 50;

@@ -3,6 +3,7 @@
 
 #include "experiment/Design.hpp"
 #include "experiment/SensitivityIndex.hpp"
+#include "report/ChartDescription.hpp"
 
 #include <ostream>
 #include <string>
@@ -25,7 +26,9 @@ public:
         std::vector<SensitivityIndex> indices; // as the analysis gives them
     };
 
-    static void write(std::ostream& out, Design::Method method, const std::vector<Outcome>& outcomes);
+    // `description` goes in the SVG's <metadata>: the runs and the design.
+    static void write(std::ostream& out, Design::Method method, const std::vector<Outcome>& outcomes,
+                      const ChartDescription& description);
 };
 } // namespace orvik
 

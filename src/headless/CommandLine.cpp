@@ -114,8 +114,8 @@ std::string subcommandForm(const std::string& name)
 {
     if (name == "merge")
         return "--seeds LIST [--compare C.csv] [--effects F.csv] [--plot G.svg --csv-dir D] "
-               "[--plot-diff G.svg --csv-dir D] [--baseline CELL] "
-               "[--sensitivity S.csv --design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT.csv PART.csv...";
+               "[--plot-diff G.svg --csv-dir D] [--baseline CELL] [--sensitivity S.csv] "
+               "[--design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT.csv PART.csv...";
     if (name == "run")
         return "[--resume] EXPERIMENT.toml";
     if (name == "design")
@@ -369,18 +369,18 @@ CommandLine::CommandLine()
                       "does")
         ->type_name("S.csv")
         ->check(fileName(false));
-    merge->add_option("--design-file", f.mergeDesignFile, "with --sensitivity: the design file the slices ran")
+    merge->add_option("--design-file", f.mergeDesignFile, "with --sensitivity or a design's --plot-diff: the design file the slices ran")
         ->type_name("D.csv")
         ->check(fileName(false));
-    merge->add_option("--design", f.design, "with --sensitivity: the slices' --design, when they made the design")
+    merge->add_option("--design", f.design, "with --sensitivity or a design's --plot-diff: the slices' --design, when they made the design")
         ->type_name("METHOD:N");
     // One value each: the library would take the files after it for more.
-    merge->add_option("--range", f.ranges, "with --sensitivity: the slices' --range, in their order (repeatable)")
+    merge->add_option("--range", f.ranges, "with --sensitivity or a design's --plot-diff: the slices' --range, in their order (repeatable)")
         ->type_name("NAME=LO:HI")
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    merge->add_option("--design-seed", f.designSeed, "with --sensitivity: the slices' --design-seed")
+    merge->add_option("--design-seed", f.designSeed, "with --sensitivity or a design's --plot-diff: the slices' --design-seed")
         ->type_name("S");
     merge->add_option("files", f.mergeFiles, "the merged summary, then the slices' summaries")
         ->type_name("OUT.csv PART.csv...")

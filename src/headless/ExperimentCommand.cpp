@@ -49,6 +49,7 @@ int ExperimentCommand::run(const CommandContext& context) const
     SensitivityCommand analysis;
     analysis.outPath = sensitivityPath;
     analysis.plotPath = plan.plotPath;
+    analysis.runsDescription = ExperimentRunner::describe(plan, std::nullopt);
     analysis.tableToStandardOutput = false;
     return analysis.analyse(context, "the sensitivity", *design, summary, plan.summaryPath);
 }

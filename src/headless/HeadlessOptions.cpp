@@ -55,18 +55,20 @@ Problem merge(const Fields& f, MergeCommand& merge)
     if (!f.mergeBaseline.empty())
         merge.baseline = DecimalNumber::parse(f.mergeBaseline, 0, CommandLine::largestCellNumber);
     const bool generated = !f.ranges.empty() || !f.design.empty() || !f.designSeed.empty();
-    if (f.mergeSensitivity.empty() && (generated || !f.mergeDesignFile.empty()))
-        return Problem::because("merge --design-file, --design and --range are read for --sensitivity alone; add "
-                                "--sensitivity S.csv");
-    if (f.mergeSensitivity.empty())
+    const bool analysed = !f.mergeSensitivity.empty();
+    // The design is also what a design's difference chart names.
+    if (!analysed && merge.plotDiffPath.empty() && (generated || !f.mergeDesignFile.empty()))
+        return Problem::because("merge --design-file, --design and --range are read for --sensitivity and "
+                                "--plot-diff alone; add --sensitivity S.csv");
+    if (!analysed && !generated && f.mergeDesignFile.empty())
         return {};
     if (generated == !f.mergeDesignFile.empty())
-        return Problem::because("merge --sensitivity needs the design the slices ran: --design-file D.csv, or "
-                                "their --design and --range" +
-                                std::string(generated ? ", not both" : ""));
+        return Problem::because(std::string(analysed ? "merge --sensitivity needs" : "merge takes") +
+                                " the design the slices ran: --design-file D.csv, or their --design and --range" +
+                                (generated ? ", not both" : ""));
     // The chart of a design's merge is its analysis's, as one process draws
     // it; the runs' CSVs are read for the difference chart alone.
-    if (!merge.csvDir.empty() && merge.plotDiffPath.empty())
+    if (analysed && !merge.csvDir.empty() && merge.plotDiffPath.empty())
         return Problem::because("merge --plot with --sensitivity draws the indices, as a design's experiment does, "
                                 "and reads no --csv-dir");
     merge.sensitivityPath = f.mergeSensitivity;

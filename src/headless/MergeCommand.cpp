@@ -2,6 +2,7 @@
 
 #include "common/Problem.hpp"
 #include "experiment/CellComparison.hpp"
+#include "experiment/DesignDescription.hpp"
 #include "experiment/DesignFile.hpp"
 #include "experiment/ExperimentRunner.hpp"
 #include "experiment/MainEffects.hpp"
@@ -28,9 +29,10 @@ int MergeCommand::run(const CommandContext& context) const
 {
     if (const Problem clash = OutputClash::ofMerge(*this))
         return context.usageError("merge: " + clash.reason(), false);
-    Design analysed = design.value_or(Design());
-    if (!sensitivityPath.empty() && !design)
-        if (const Problem problem = DesignFile::read(designPath, analysed))
+    // The design the slices ran, for the analysis and for what the charts record.
+    std::optional<Design> analysed = design;
+    if (!analysed && !designPath.empty())
+        if (const Problem problem = DesignFile::read(designPath, analysed.emplace()))
             return context.usageError("merge: " + problem.reason(), false);
     std::vector<SummaryMerge::Part> read;
     // Which part each file was first named as, by the file itself (device and
@@ -86,6 +88,14 @@ int MergeCommand::run(const CommandContext& context) const
         return context.usageError("merge: --plot: a design's chart is its sensitivity analysis's: add --sensitivity "
                                   "S.csv and the design the slices ran",
                                   false);
+    // A design's difference chart names the design, as one process's does.
+    if (!plotDiffPath.empty() && !analysed && merged.table.hasDesignSeed)
+        return context.usageError("merge: --plot-diff: a design's chart names its design: add the design the slices "
+                                  "ran, --design-file D.csv or their --design and --range",
+                                  false);
+    if (analysed)
+        if (const std::string mismatch = DesignDescription::mismatch(*analysed, merged.table); !mismatch.empty())
+            return context.usageError("merge: " + mismatch, false);
     OutputFile file, comparison, chart, diffChart, effects;
     Problem problem;
     if (!toStandardOutput())
@@ -106,7 +116,8 @@ int MergeCommand::run(const CommandContext& context) const
     if (chart.isOpen() || diffChart.isOpen())
         if (const Problem missing = Problem::from(
                 MergedChart::write(merged.table, seeds, csvDir, chart.isOpen() ? &chart.stream() : nullptr,
-                                   diffChart.isOpen() ? &diffChart.stream() : nullptr, baseline)))
+                                   diffChart.isOpen() ? &diffChart.stream() : nullptr, baseline,
+                                   analysed ? &*analysed : nullptr)))
             return context.usageError("merge: " + missing.reason(), false);
     if (file.isOpen())
     {
@@ -153,8 +164,9 @@ int MergeCommand::run(const CommandContext& context) const
         analysis.designPath = designPath;
         analysis.outPath = sensitivityPath;
         analysis.plotPath = plotPath;
+        analysis.runsDescription = MergedChart::describe(merged.table, seeds);
         std::istringstream runs(merged.text);
-        return analysis.analyse(context, "merge", analysed, runs, toStandardOutput() ? "the merged summary" : output);
+        return analysis.analyse(context, "merge", *analysed, runs, toStandardOutput() ? "the merged summary" : output);
     }
     return 0;
 }

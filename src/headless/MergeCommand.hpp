@@ -13,7 +13,8 @@
 namespace orvik
 {
 // `merge --seeds LIST [--compare C.csv] [--effects F.csv] [--plot G.svg --csv-dir D]
-// [--plot-diff G.svg --csv-dir D] [--baseline CELL] OUT PART...`:
+// [--plot-diff G.svg --csv-dir D] [--baseline CELL] [--sensitivity S.csv]
+// [--design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT PART...`:
 // the summaries of an experiment's slices joined into the file one machine
 // would have written, with its comparison and chart when asked.
 struct MergeCommand
@@ -30,8 +31,9 @@ struct MergeCommand
     // The cell the comparison and the chart set the others against; none:
     // CellComparison::defaultBaseline's.
     std::optional<std::uint64_t> baseline;
-    // The merged summary's sensitivity indices, and the design they are of:
-    // the file the slices ran, or the one their --design and --range made.
+    // The merged summary's sensitivity indices, and the design they are of
+    // (also what a design's difference chart names): the file the slices
+    // ran, or the one their --design and --range made.
     std::string sensitivityPath;
     std::string designPath;
     std::optional<Design> design;

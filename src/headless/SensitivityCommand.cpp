@@ -1,5 +1,6 @@
 #include "headless/SensitivityCommand.hpp"
 
+#include "experiment/DesignDescription.hpp"
 #include "experiment/DesignFile.hpp"
 #include "experiment/PointOutcomes.hpp"
 #include "experiment/SensitivityAnalysis.hpp"
@@ -96,7 +97,14 @@ int SensitivityCommand::analyse(const CommandContext& context, const std::string
     if (out.isOpen())
         out.stream() << table.str();
     if (chart.isOpen())
-        SensitivityChart::write(chart.stream(), design.method, outcomesRead);
+    {
+        ChartDescription description = runsDescription;
+        description.design = DesignDescription::of(design);
+        // A Morris analysis's effects are scaled by the levels it took.
+        if (design.method == Design::Method::morris)
+            description.design->levels = gridLevels;
+        SensitivityChart::write(chart.stream(), design.method, outcomesRead, description);
+    }
     // Both are written before either replaces an earlier file.
     std::vector<OutputFile*> files;
     for (OutputFile* file : {&chart, &out})

@@ -4,6 +4,7 @@
 #include "experiment/BootstrapDraws.hpp"
 #include "experiment/Design.hpp"
 #include "headless/CommandContext.hpp"
+#include "report/ChartDescription.hpp"
 
 #include <cstddef>
 #include <istream>
@@ -30,6 +31,10 @@ struct SensitivityCommand
     std::string outPath;                   // empty: standard output
     std::string plotPath;                  // empty: no chart
     bool tableToStandardOutput = true;     // without outPath; else no table
+    // What the chart's metadata says of the runs beside the design: an
+    // experiment's or a merge's, as their other charts say it; none of a
+    // runs' file alone.
+    ChartDescription runsDescription{};
 
     // Returns the exit status.
     int run(const CommandContext& context) const;

@@ -31,12 +31,30 @@ struct ChartDescription
     std::vector<Parameter> parameters;
     std::optional<std::uint64_t> baseline; // a chart that sets cells against one
 
+    // A design's study: the design whose points are the cells, said in
+    // place of its factors' values (one a point) among the parameters.
+    struct DesignText
+    {
+        struct Factor
+        {
+            std::string name;
+            std::string range; // "LO:HI"; empty where it is not known (a design file)
+        };
+        std::string method;     // "lhs", "sobol" or "morris"
+        std::uint64_t size = 0; // points, base rows or trajectories
+        unsigned levels = 0;    // a Morris grid's levels; 0: not known
+        std::string seed;       // the design's own draws; empty: not known (a design file)
+        std::vector<Factor> factors;
+    };
+    std::optional<DesignText> design;
+
     // The parameters of a summary's `columns` and each cell's values of them.
     static std::vector<Parameter> parametersOf(const std::vector<std::string>& columns,
                                                const std::vector<std::vector<std::string>>& cellValues);
 
-    // One "key: value" line each: the program and its version, the runs,
-    // then each parameter set or varied and the baseline.
+    // One "key: value" line each: the program and its version, the runs
+    // (those known: a chart of a runs' file alone has none), then each
+    // parameter set or varied, the design and the baseline.
     std::string text() const;
     // The <metadata> element holding text(), escaped as SVG text, on lines of its own.
     void write(std::ostream& out) const;

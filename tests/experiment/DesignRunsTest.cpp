@@ -68,13 +68,49 @@ TEST_F(DesignRuns, SlicesOfADesignMergeIntoTheOneProcessRun)
     EXPECT_EQ(readFile(dir / "MD.svg"), readFile(dir / "GD.svg"));
     EXPECT_NE(readFile(dir / "GD.svg").find(">world.rocks.min=0 (baseline)<"), std::string::npos);
     EXPECT_EQ(run("compare S.csv").out, readFile(dir / "C.csv"));
+    // Both charts name the design rather than list each point's values, the
+    // merge's as the one process's (the charts are equal above).
+    const std::string named = "set: hunger.interval=150\ndesign: lhs\ndesign_size: 3\ndesign_seed: 9\n"
+                              "factor: ant.speed=1:4\nfactor: world.rocks.min=0:5\n";
+    EXPECT_NE(readFile(dir / "GD.svg").find("\nseeds: 1..2\nticks: 300\nevery: 100\n" + named +
+                                            "baseline: cell 0\n</metadata>"),
+              std::string::npos)
+        << readFile(dir / "GD.svg");
+    EXPECT_NE(readFile(dir / "G.svg").find("\nseeds: 1..2\nticks: 300\nevery: 100\n" + named + "</metadata>"),
+              std::string::npos);
+    // The merge's difference chart needs the design to name, and the design must be the slices'.
+    const std::string slices = " --plot-diff X.svg --csv-dir E X.csv P1.csv P0.csv";
+    const std::string ranges = " --range ant.speed=1:4 --range world.rocks.min=0:5";
+    const std::pair<std::string, std::string> refusedDesigns[] = {
+        {"merge --seeds 1..2" + slices, "merge: --plot-diff: a design's chart names its design"},
+        {"merge --seeds 1..2 --design lhs:3 --design-seed 10" + ranges + slices,
+         "merge: the design's seed 10 is not the slices' design_seed 9"},
+        {"merge --seeds 1..2 --design lhs:4 --design-seed 9" + ranges + slices,
+         "merge: the design has 4 points where the merged summary has 3 cells"},
+        {"merge --seeds 1..2 --design lhs:3 --design-seed 9 --range ant.speed=1:4 --range pheromone.mark=1:9" +
+             slices,
+         "merge: the design's factor pheromone.mark is no column of the merged summary"},
+    };
+    for (const auto& [arguments, refusal] : refusedDesigns)
+    {
+        const RunResult refused = run(arguments);
+        EXPECT_EQ(refused.status, 2) << arguments;
+        EXPECT_NE(refused.err.find(refusal), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(dir / "X.svg")) << arguments;
+        EXPECT_FALSE(fs::exists(dir / "X.csv")) << arguments;
+    }
+    const RunResult plain = run("merge --seeds 1..2 --design lhs:3 --design-seed 9" + ranges +
+                                 " --plot-diff X.svg --csv-dir E X.csv P1.csv P0.csv");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(readFile(dir / "X.svg"), readFile(dir / "GD.svg"));
+
     // Without the analysis there is no chart one process would draw.
-    const RunResult unanalysed = run("merge --seeds 1..2 --plot X.svg --csv-dir E X.csv P1.csv P0.csv");
+    const RunResult unanalysed = run("merge --seeds 1..2 --plot Y.svg --csv-dir E Y.csv P1.csv P0.csv");
     EXPECT_EQ(unanalysed.status, 2);
     EXPECT_NE(unanalysed.err.find("merge: --plot: a design's chart is its sensitivity analysis's"), std::string::npos)
         << unanalysed.err;
-    EXPECT_FALSE(fs::exists(dir / "X.svg"));
-    EXPECT_FALSE(fs::exists(dir / "X.csv"));
+    EXPECT_FALSE(fs::exists(dir / "Y.svg"));
+    EXPECT_FALSE(fs::exists(dir / "Y.csv"));
 
     // A slice of the design of another seed is no part of this one, even
     // where the points are the same (a Sobol sequence draws nothing).

@@ -70,7 +70,7 @@ TEST(HeadlessOptions, UsageHasOneLinePerFormAsTheManualPageTakesIt)
     EXPECT_EQ(all[1].rfind("   or: tessary-headless --seeds LIST ", 0), 0u) << all[1];
     EXPECT_EQ(all[2], "   or: tessary-headless merge --seeds LIST [--compare C.csv] [--effects F.csv] "
                       "[--plot G.svg --csv-dir D] [--plot-diff G.svg --csv-dir D] [--baseline CELL] [--sensitivity "
-                      "S.csv --design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT.csv PART.csv...");
+                      "S.csv] [--design-file D.csv|--design METHOD:N --range NAME=LO:HI...] OUT.csv PART.csv...");
     EXPECT_EQ(all[3], "   or: tessary-headless run [--resume] EXPERIMENT.toml");
     EXPECT_EQ(all[4], "   or: tessary-headless compare SUMMARY.csv [--baseline CELL] [--effects F.csv]");
     EXPECT_NE(std::find(all.begin(), all.end(),

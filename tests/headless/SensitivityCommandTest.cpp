@@ -313,7 +313,7 @@ TEST_F(SensitivityCommandFiles, ExperimentAndMergeRefusals)
         {with({"--seeds", "0", "--summary", sum, "--csv-dir", csvDir, "--sensitivity", runCsv}),
          "--sensitivity '" + runCsv + "' is cell 3, seed 0's CSV in --csv-dir '" + csvDir + "'"},
         {{"merge", "--seeds", "0", "--sensitivity", s, "m.csv", "p.csv"}, "merge --sensitivity needs the design the slices ran"},
-        {{"merge", "--seeds", "0", "--design-file", s, "m.csv", "p.csv"}, "merge --design-file, --design and --range are read for --sensitivity alone"},
+        {{"merge", "--seeds", "0", "--design-file", s, "m.csv", "p.csv"}, "merge --design-file, --design and --range are read for --sensitivity and --plot-diff alone"},
         {{"merge", "--seeds", "0", "--sensitivity", s, "--design-file", sum, "--design", "lhs:4", "--range",
           "hunger.interval=100:300", "m.csv", "p.csv"},
          "merge --sensitivity needs the design the slices ran: --design-file D.csv, or their --design and --range, not both"},

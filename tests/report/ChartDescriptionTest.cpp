@@ -45,6 +45,48 @@ TEST(ChartDescription, ParametersAreSetOrVariedByTheCellsValues)
     EXPECT_NE(slice.text().find("\nseeds: 0..3\nshard: 1/2\n"), std::string::npos);
 }
 
+// A design's factors take a value a point: the design is named in their
+// place, with what is known of it (a design file says neither the seed, the
+// levels nor the ranges); a parameter set beside it stays.
+TEST(ChartDescription, ADesignIsNamedInPlaceOfItsPointsValues)
+{
+    struct Case
+    {
+        const char* what;
+        ChartDescription::DesignText design;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"made here",
+         {"morris", 6, 4, "9", {{"ant.speed", "1:4"}, {"hunger.interval", "100:300"}}},
+         "design: morris\ndesign_size: 6\ndesign_levels: 4\ndesign_seed: 9\nfactor: ant.speed=1:4\n"
+         "factor: hunger.interval=100:300\n"},
+        {"read from a file",
+         {"sobol", 2, 0, "", {{"ant.speed", ""}, {"hunger.interval", ""}}},
+         "design: sobol\ndesign_size: 2\nfactor: ant.speed\nfactor: hunger.interval\n"},
+    };
+    const std::vector<std::string> columns = {"ant.speed", "hunger.interval", "world.rocks.min"};
+    const std::vector<std::vector<std::string>> points = {{"1.5", "250", "3"}, {"3.5", "120", "3"}};
+    for (const Case& c : cases)
+    {
+        ChartDescription description;
+        description.seeds = "0..1";
+        description.ticks = 300;
+        description.every = 100;
+        description.parameters = ChartDescription::parametersOf(columns, points);
+        description.design = c.design;
+        description.baseline = 0;
+        EXPECT_EQ(description.text(), std::string("program: tessary-headless ") + ProgramVersion::number() +
+                                          "\nseeds: 0..1\nticks: 300\nevery: 100\nset: world.rocks.min=3\n" + c.text +
+                                          "baseline: cell 0\n")
+            << c.what;
+    }
+    // A runs' file analysed alone says nothing of runs it does not know.
+    ChartDescription alone;
+    alone.design = cases[1].design;
+    EXPECT_EQ(alone.text(), std::string("program: tessary-headless ") + ProgramVersion::number() + "\n" + cases[1].text);
+}
+
 TEST(ChartDescription, MetadataIsEscapedCharacterData)
 {
     EXPECT_EQ(ChartDescription::escaped("a<b & c>d"), "a&lt;b &amp; c&gt;d");
