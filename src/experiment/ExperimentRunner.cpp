@@ -411,7 +411,7 @@ int ExperimentRunner::run(const ExperimentPlan& options, const std::string& imag
         if (const Problem problem =
                 MainEffects::write(collector.compared, options.baseline, defaults(), effectsFile->stream()))
         {
-            err << programName << ": the main effects: " << problem.reason() << std::endl;
+            err << programName << ": the main effects: " << TerminalText::printable(problem.reason()) << std::endl;
             return 1;
         }
     // Every file is written before any replaces an earlier one: the seeds'

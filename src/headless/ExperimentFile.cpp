@@ -264,13 +264,15 @@ void readDesign(const toml::table& table, OptionFields& fields, ExperimentFile::
     {
         const std::string name = "design." + std::string(key.str());
         lines[name] = key.source().begin.line;
+        // Captured by name: clang 14 takes no structured binding into a lambda.
+        const toml::node& value = node;
         const auto whole = [&](std::string& into) {
-            if (const auto* integer = node.as_integer(); integer && integer->get() >= 0)
+            if (const auto* integer = value.as_integer(); integer && integer->get() >= 0)
                 into = std::to_string(integer->get());
             else
-                addProblem(problems, node.source(), name,
+                addProblem(problems, value.source(), name,
                            "needs a whole number from 0, got " +
-                               (integer ? std::to_string(integer->get()) : std::string(TomlKind::of(node))));
+                               (integer ? std::to_string(integer->get()) : std::string(TomlKind::of(value))));
         };
         if (key.str() == "method")
         {
