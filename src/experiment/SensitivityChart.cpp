@@ -43,7 +43,12 @@ std::string label(double value)
 {
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << std::setprecision(4) << (std::fabs(value) < 1e-12 ? 0.0 : value);
+    const double shown = std::fabs(value) < 1e-12 ? 0.0 : value;
+    // Whole ticks as digits: 15000, not 1.5e+04.
+    if (std::fabs(shown) < 1e12 && shown == std::round(shown))
+        text << std::fixed << std::setprecision(0) << shown;
+    else
+        text << std::setprecision(4) << shown;
     return text.str();
 }
 
@@ -231,43 +236,65 @@ void scatterPanel(std::ostream& out, const std::vector<std::pair<std::string, Fi
     out << "<g stroke=\"#333333\" stroke-width=\"1\"><line x1=\"" << left << "\" y1=\"" << at(top) << "\" x2=\""
         << left << "\" y2=\"" << at(bottom) << "\"/><line x1=\"" << left << "\" y1=\"" << at(bottom) << "\" x2=\""
         << left + plotWidth << "\" y2=\"" << at(bottom) << "\"/></g>\n";
-    // Labels already placed, as boxes: a label that would cover one moves down a line.
+    // Labels already placed, as boxes. A label that would cover one tries a
+    // line or two above or below, nearest first, within the panel (further
+    // would name the wrong point); one that finds no
+    // room (points bunched together) is listed beside the panel instead.
     struct Box
     {
         double x0, y0, x1, y1;
     };
     std::vector<Box> placed;
-    const auto labelAt = [&](double px, double py, const std::string& name) {
+    const auto labelAt = [&](double px, double py, const std::string& name) -> std::optional<Box> {
         const double w = 6.2 * static_cast<double>(name.size()), h = 12;
-        Box box{px + 8, py - 6 - h, px + 8 + w, py - 6};
-        for (int tries = 0; tries < 40; ++tries)
+        for (int tries = 0; tries <= 4; ++tries)
         {
+            const double shift = 13.0 * ((tries + 1) / 2) * (tries % 2 == 1 ? -1 : 1);
+            const Box box{px + 8, py - 6 - h + shift, px + 8 + w, py - 6 + shift};
+            if (box.y0 < top || box.y1 > bottom - 2)
+                continue;
             const bool covers = std::any_of(placed.begin(), placed.end(), [&](const Box& b) {
                 return box.x0 < b.x1 && b.x0 < box.x1 && box.y0 < b.y1 && b.y0 < box.y1;
             });
             if (!covers)
-                break;
-            box.y0 += 13;
-            box.y1 += 13;
+            {
+                placed.push_back(box);
+                return box;
+            }
         }
-        placed.push_back(box);
-        return box;
+        return std::nullopt;
     };
+    std::vector<std::string> unlabelled;
     for (const auto& [name, f] : factors)
     {
         const std::optional<double> star = f.value.at("mu_star");
         if (!star)
             continue;
         const double px = across.x(*star), py = y(f.value.at("sigma").value_or(0));
-        const Box box = labelAt(px, py, name);
         if (const auto& interval = f.interval.at("mu_star"))
             out << "<line x1=\"" << at(across.x(interval->low)) << "\" y1=\"" << at(py) << "\" x2=\""
                 << at(across.x(interval->high)) << "\" y2=\"" << at(py) << "\" stroke=\"" << firstColour
                 << "\" stroke-width=\"1.2\"/>\n";
-        out << "<circle cx=\"" << at(px) << "\" cy=\"" << at(py) << "\" r=\"5\" fill=\"" << firstColour << "\"/>\n"
-            << "<text x=\"" << at(box.x0) << "\" y=\"" << at(box.y1) << "\" font-size=\"11\">" << escaped(name)
+        out << "<circle cx=\"" << at(px) << "\" cy=\"" << at(py) << "\" r=\"5\" fill=\"" << firstColour << "\"/>\n";
+        if (const std::optional<Box> box = labelAt(px, py, name))
+            out << "<text x=\"" << at(box->x0) << "\" y=\"" << at(box->y1) << "\" font-size=\"11\">" << escaped(name)
+                << "</text>\n";
+        else
+            unlabelled.push_back(name);
+    }
+    if (unlabelled.empty())
+        return;
+    // Most factors sort last here, the least important, bunched near the origin.
+    double line = bottom - 13.0 * static_cast<double>(unlabelled.size());
+    out << "<g font-size=\"11\" fill=\"#333333\">\n<text x=\"" << at(left + plotWidth + 12) << "\" y=\"" << at(line)
+        << "\">too close to label:</text>\n";
+    for (const std::string& name : unlabelled)
+    {
+        line += 13;
+        out << "<text x=\"" << at(left + plotWidth + 20) << "\" y=\"" << at(line) << "\">" << escaped(name)
             << "</text>\n";
     }
+    out << "</g>\n";
 }
 } // namespace
 
