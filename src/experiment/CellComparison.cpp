@@ -190,11 +190,7 @@ Problem CellComparison::write(const std::string& summary, std::optional<std::uin
                               const std::map<std::string, double>& defaults, std::ostream& out)
 {
     SummaryTable table;
-    const SummaryTable::Fault wrong = table.read(summary);
-    // The rows before a fault come before it: the first in line order is told.
-    if (const SummaryTable::Fault clash = table.clash())
-        return Problem::because(clash.text);
-    if (wrong)
+    if (const SummaryTable::Fault wrong = table.readAgreeing(summary))
         return Problem::because(wrong.text);
     return writeChecked(table, baseline, defaults, out);
 }

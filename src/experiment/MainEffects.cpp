@@ -203,11 +203,7 @@ Problem MainEffects::write(const std::string& summary, std::optional<std::uint64
                            const std::map<std::string, double>& defaults, std::ostream& out)
 {
     SummaryTable table;
-    const SummaryTable::Fault wrong = table.read(summary);
-    // The rows before a fault come before it: the first in line order is told.
-    if (const SummaryTable::Fault clash = table.clash())
-        return Problem::because(clash.text);
-    if (wrong)
+    if (const SummaryTable::Fault wrong = table.readAgreeing(summary))
         return Problem::because(wrong.text);
     return write(table, baseline, defaults, out);
 }

@@ -225,6 +225,14 @@ bool SummaryTable::parseDecimal(std::string_view text, double& value)
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
+Fault SummaryTable::readAgreeing(std::string_view text)
+{
+    const Fault wrong = read(text);
+    if (const Fault disagreeing = clash())
+        return disagreeing;
+    return wrong;
+}
+
 Fault SummaryTable::read(std::string_view text)
 {
     hasCells = false;

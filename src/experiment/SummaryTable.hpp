@@ -103,6 +103,9 @@ public:
     // first that is none, which is the fault returned; `rows` holds the rows
     // before it. The text must outlive the table.
     Fault read(std::string_view text);
+    // read(), then clash(): whichever fault comes first in line order, as
+    // the rows before a bad line come before it.
+    Fault readAgreeing(std::string_view text);
     // Takes an experiment's row as the summary would write it.
     void add(const SeedSummary& row);
     // The first row, in line order, that disagrees with an earlier one.

@@ -145,6 +145,25 @@ void check(const ExperimentFile::Checker& checkParameter, const Leaf& leaf, cons
             addProblem(problems, at, key, problem);
 }
 
+// An array's numbers, each checked as the parameter's value, joined by
+// `separator` as the option takes them.
+std::string numbersOf(const toml::array& list, char separator, const ExperimentFile::Checker& checkParameter,
+                      const Leaf& leaf, const std::string& key, std::vector<Problem>& problems)
+{
+    std::string joined;
+    for (const toml::node& element : list)
+    {
+        std::string problem;
+        const std::string value = numberArgument(element, problem);
+        if (!problem.empty())
+            addProblem(problems, element.source(), key, problem);
+        else
+            check(checkParameter, leaf, value, element.source(), key, problems);
+        joined += (joined.empty() ? "" : std::string(1, separator)) + value;
+    }
+    return joined;
+}
+
 void readSet(const toml::table& table, const ExperimentFile::Checker& checkParameter, OptionFields& fields,
              ExperimentFile::KeyLines& lines, std::vector<Problem>& problems)
 {
@@ -190,16 +209,7 @@ void readVary(const toml::table& table, const ExperimentFile::Checker& checkPara
                 addProblem(problems, leaf.node->source(), key, "needs at least one value");
                 continue;
             }
-            for (const toml::node& element : *list)
-            {
-                std::string problem;
-                const std::string value = numberArgument(element, problem);
-                if (!problem.empty())
-                    addProblem(problems, element.source(), key, problem);
-                else
-                    check(checkParameter, leaf, value, element.source(), key, problems);
-                values += (values.empty() ? "" : ",") + value;
-            }
+            values = numbersOf(*list, ',', checkParameter, leaf, key, problems);
         }
         else
         {
@@ -231,16 +241,7 @@ void readRange(const toml::table& table, const ExperimentFile::Checker& checkPar
         }
         else if (const auto* pair = leaf.node->as_array(); pair && pair->size() == 2)
         {
-            for (const toml::node& element : *pair)
-            {
-                std::string problem;
-                const std::string value = numberArgument(element, problem);
-                if (!problem.empty())
-                    addProblem(problems, element.source(), key, problem);
-                else
-                    check(checkParameter, leaf, value, element.source(), key, problems);
-                ends += (ends.empty() ? "" : ":") + value;
-            }
+            ends = numbersOf(*pair, ':', checkParameter, leaf, key, problems);
         }
         else
         {
