@@ -4,6 +4,7 @@
 #include "common/ParameterTable.hpp"
 #include "experiment/SeedSummary.hpp"
 #include "output/OutputFile.hpp"
+#include "output/TerminalText.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,15 +19,6 @@ namespace
 {
 constexpr std::size_t fixedColumns = 3; // cell, role, row
 
-// A field as a message shows it: short, on one line, printable.
-std::string shown(std::string_view text)
-{
-    constexpr std::size_t longest = 32;
-    std::string result = "`";
-    for (char c : text.substr(0, longest))
-        result += c >= ' ' && c <= '~' ? c : '?';
-    return result + (text.size() > longest ? "...`" : "`");
-}
 
 // One line of `in` without its newline into `line`. Answers whether a line
 // was there, and sets `tooLong` past `limit` characters or `unended` for a
@@ -99,10 +91,10 @@ public:
         {
             const std::string factor(fields[column]);
             if (!ParameterTable::find(factor))
-                return at(1, column) + shown(fields[column]) + " is not a parameter; --list-parameters lists them";
+                return at(1, column) + TerminalText::field(fields[column]) + " is not a parameter; --list-parameters lists them";
             for (std::size_t earlier = fixedColumns; earlier < column; ++earlier)
                 if (fields[earlier] == fields[column])
-                    return at(1, column) + shown(fields[column]) + " is a factor already (column " +
+                    return at(1, column) + TerminalText::field(fields[column]) + " is a factor already (column " +
                            std::to_string(earlier + 1) + ")";
             design.factors.push_back({factor, 0, 0});
             parameters.push_back(ParameterTable::find(factor));
@@ -124,24 +116,24 @@ public:
         const std::optional<std::uint64_t> cell =
             DecimalNumber::parse(fields[0], 0, DesignFile::maxPoints, DecimalNumber::Zeros::refused);
         if (!cell || *cell != index)
-            return at(number, 0) + "cell " + shown(fields[0]) + " where the design's next cell is " +
+            return at(number, 0) + "cell " + TerminalText::field(fields[0]) + " where the design's next cell is " +
                    std::to_string(index);
         point.cell = index;
         const std::optional<Role> role = roleOf(fields[1]);
         if (!role)
-            return at(number, 1) + "role " + shown(fields[1]) + " is none of LHS, A, B, AB1 ... AB" +
+            return at(number, 1) + "role " + TerminalText::field(fields[1]) + " is none of LHS, A, B, AB1 ... AB" +
                    std::to_string(design.factors.size()) + ", T1, T2 ...";
         if (index == 0)
             design.method = role->method;
         else if (role->method != design.method)
-            return at(number, 1) + "role " + shown(fields[1]) + " is of another method (" +
+            return at(number, 1) + "role " + TerminalText::field(fields[1]) + " is of another method (" +
                    DesignFile::methodName(role->method) + ") than line 2's (" + DesignFile::methodName(design.method) +
                    ")";
         point.role = std::string(fields[1]);
         const std::optional<std::uint64_t> row =
             DecimalNumber::parse(fields[2], 0, DesignFile::maxPoints, DecimalNumber::Zeros::refused);
         if (!row)
-            return at(number, 2) + "row " + shown(fields[2]) + " is not a whole number";
+            return at(number, 2) + "row " + TerminalText::field(fields[2]) + " is not a whole number";
         point.row = *row;
         for (std::size_t f = 0; f < parameters.size(); ++f)
         {
@@ -215,7 +207,7 @@ private:
         {
             const std::uint64_t trajectory = index / (k + 1) + 1, step = index % (k + 1);
             if (role.number != trajectory)
-                return at(number, 1) + "role " + shown(point.role) + " where the Morris design's next trajectory is T" +
+                return at(number, 1) + "role " + TerminalText::field(point.role) + " where the Morris design's next trajectory is T" +
                        std::to_string(trajectory) + " (" + std::to_string(k + 1) + " steps each)";
             if (point.row != step)
                 return at(number, 2) + rowText + " where T" + std::to_string(trajectory) + "'s next step is " +
@@ -267,7 +259,7 @@ private:
             if (role.isB && point.row == 0 && index > 0)
                 sobolRows = index;
             else if (point.role != "A")
-                return at(number, 1) + "role " + shown(point.role) + " where a Sobol design has " +
+                return at(number, 1) + "role " + TerminalText::field(point.role) + " where a Sobol design has " +
                        (index == 0 ? "A row 0" : "A row " + std::to_string(index) + " or B row 0");
             else if (point.row != index)
                 return at(number, 2) + rowText + " where A's next row is " + std::to_string(index);
@@ -279,7 +271,7 @@ private:
             return at(number) + "a point beyond the Sobol design's " + std::to_string(rows * (k + 2)) +
                    " (A, B and AB1 ... AB" + std::to_string(k) + " of " + std::to_string(rows) + " rows)";
         if (point.role != expectedRole(index))
-            return at(number, 1) + "role " + shown(point.role) + " where the Sobol design has " + expectedRole(index) +
+            return at(number, 1) + "role " + TerminalText::field(point.role) + " where the Sobol design has " + expectedRole(index) +
                    " row " + std::to_string(row);
         if (point.row != row)
             return at(number, 2) + rowText + " where " + expectedRole(index) + "'s next row is " + std::to_string(row);
@@ -294,7 +286,7 @@ private:
             const Design::Point& source = f == taken ? b : a;
             if (point.values[f] != source.values[f])
                 return at(number, fixedColumns + f) + design.factors[f].name + " " +
-                       shown(fields[fixedColumns + f]) + " is not " + (f == taken ? "B" : "A") + "'s of row " +
+                       TerminalText::field(fields[fixedColumns + f]) + " is not " + (f == taken ? "B" : "A") + "'s of row " +
                        std::to_string(row) + " (line " + std::to_string(source.cell + 2) + ")";
         }
         return {};

@@ -3,6 +3,7 @@
 #include "common/DecimalNumber.hpp"
 #include "experiment/ComparisonFigures.hpp"
 #include "experiment/SeedSummary.hpp"
+#include "output/TerminalText.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -75,12 +76,6 @@ Got nextLine(std::istream& in, std::vector<char>& buffer, std::string_view& line
         return Got::tooLong;
     line = std::string_view(buffer.data(), length);
     return Got::line;
-}
-
-std::string shown(std::string_view text)
-{
-    constexpr std::size_t most = 40;
-    return "'" + std::string(text.substr(0, most)) + (text.size() > most ? "...'" : "'");
 }
 
 std::string pointName(const Design::Point& point)
@@ -171,7 +166,7 @@ Problem PointOutcomes::read(std::istream& in, const std::string& name, const Des
                                 std::to_string(mostColumns));
     for (std::size_t field = 0; field < header.size(); ++field)
         if (find(header, header[field]) != field)
-            return Problem::because(at(1) + ": the column " + shown(header[field]) + " is named twice");
+            return Problem::because(at(1) + ": the column " + TerminalText::field(header[field]) + " is named twice");
     const std::size_t cellField = find(header, "cell"), statusField = find(header, "status");
     if (cellField == none || statusField == none)
         return Problem::because(at(1) + ": no '" + std::string(cellField == none ? "cell" : "status") +
@@ -203,7 +198,7 @@ Problem PointOutcomes::read(std::istream& in, const std::string& name, const Des
         const std::optional<std::uint64_t> cell =
             DecimalNumber::parse(fields[cellField], 0, std::numeric_limits<std::uint64_t>::max());
         if (!cell)
-            return Problem::because(at(number) + ", column cell: " + shown(fields[cellField]) + " is not a cell number");
+            return Problem::because(at(number) + ", column cell: " + TerminalText::field(fields[cellField]) + " is not a cell number");
         const auto point = pointOf.find(*cell);
         if (point == pointOf.end())
             return Problem::because(at(number) + ": cell " + std::to_string(*cell) + " is no point of the design");
@@ -230,7 +225,7 @@ Problem PointOutcomes::read(std::istream& in, const std::string& name, const Des
                     continue;
                 }
                 if (!value)
-                    return Problem::because(at(number) + ", column " + column.name + ": " + shown(text) +
+                    return Problem::because(at(number) + ", column " + column.name + ": " + TerminalText::field(text) +
                                             " is not a number");
             }
             else
@@ -239,9 +234,9 @@ Problem PointOutcomes::read(std::istream& in, const std::string& name, const Des
                 if (!text.empty() &&
                     !(figure = DecimalNumber::parse(text, 0, std::numeric_limits<std::uint64_t>::max())))
                     return Problem::because(at(number) + ", column " + std::string(header[column.field]) + ": " +
-                                            shown(text) + " is not a count");
+                                            TerminalText::field(text) + " is not a count");
                 if (!(ticks = DecimalNumber::parse(fields[ticksField], 0, std::numeric_limits<std::uint64_t>::max())))
-                    return Problem::because(at(number) + ", column ticks: " + shown(fields[ticksField]) +
+                    return Problem::because(at(number) + ", column ticks: " + TerminalText::field(fields[ticksField]) +
                                             " is not a count");
                 if (const std::optional<std::uint64_t> given = column.comparison->from(figure, *ticks))
                     value = static_cast<double>(*given);

@@ -3,6 +3,7 @@
 #include "common/DecimalNumber.hpp"
 #include "common/ParameterTable.hpp"
 #include "experiment/ParameterGrid.hpp"
+#include "output/TerminalText.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -27,15 +28,6 @@ Fault fault(Fault::Kind kind, std::size_t line, std::string text)
     return {kind, line, std::move(text)};
 }
 
-// A field as a message shows it: short, on one line, printable.
-std::string shown(std::string_view text)
-{
-    constexpr std::size_t longest = 32;
-    std::string result = "`";
-    for (char c : text.substr(0, longest))
-        result += c >= ' ' && c <= '~' ? c : '?';
-    return result + (text.size() > longest ? "...`" : "`");
-}
 
 // Decimal digits only, within T, without the leading zeros the program never writes.
 template <typename T>
@@ -89,15 +81,15 @@ std::string readHeader(std::string_view line, SummaryTable& table)
     for (std::size_t column = first; column < first + count; ++column)
     {
         if (!isParameterName(names[column]))
-            return notSummary + "its header's column " + std::to_string(column + 1) + ", " + shown(names[column]) +
+            return notSummary + "its header's column " + std::to_string(column + 1) + ", " + TerminalText::field(names[column]) +
                    ", is not a parameter's name";
         if (std::count(names.begin(), names.end(), names[column]) > 1)
-            return notSummary + "its header has " + shown(names[column]) + " twice";
+            return notSummary + "its header has " + TerminalText::field(names[column]) + " twice";
     }
     // Only this program's parameters: a summary of another grid is no part of this one.
     for (std::size_t column = first; column < first + count; ++column)
         if (!ParameterTable::find(std::string(names[column])))
-            return notSummary + "its header's column " + std::to_string(column + 1) + ", " + shown(names[column]) +
+            return notSummary + "its header's column " + std::to_string(column + 1) + ", " + TerminalText::field(names[column]) +
                    ", is not a parameter's name";
     table.hasCells = true;
     table.hasDesignSeed = first == 2;
@@ -112,13 +104,13 @@ std::string readCell(const std::vector<std::string_view>& fields, const SummaryT
     if (!table.hasCells)
         return {};
     if (!parseWhole(fields[0], row.cell))
-        return "cell " + shown(fields[0]) + " is not a whole number";
+        return "cell " + TerminalText::field(fields[0]) + " is not a whole number";
     const std::size_t first = table.hasDesignSeed ? 2 : 1;
     if (table.hasDesignSeed)
     {
         std::uint64_t seed = 0;
         if (!fields[1].empty() && !parseWhole(fields[1], seed))
-            return "design_seed " + shown(fields[1]) + " is not a seed";
+            return "design_seed " + TerminalText::field(fields[1]) + " is not a seed";
         row.designSeed = std::string(fields[1]);
     }
     for (std::size_t p = 0; p < table.parameters.size(); ++p)
@@ -126,7 +118,7 @@ std::string readCell(const std::vector<std::string_view>& fields, const SummaryT
         const std::string_view text = fields[p + first];
         double value = 0;
         if (text.size() > longestValue || !SummaryTable::parseDecimal(text, value))
-            return table.parameters[p] + " " + shown(text) + " is not a decimal number";
+            return table.parameters[p] + " " + TerminalText::field(text) + " is not a decimal number";
         row.values.emplace_back(text);
     }
     return {};
@@ -136,17 +128,17 @@ std::string readRun(const std::string_view* fields, Row& row)
 {
     const std::vector<std::string_view> names = SeedSummary::fieldsOf(SeedSummary::csvHeader());
     if (!parseWhole(fields[seedColumn], row.seed))
-        return "seed " + shown(fields[seedColumn]) + " is not a seed";
+        return "seed " + TerminalText::field(fields[seedColumn]) + " is not a seed";
     if (fields[statusColumn].empty())
         return "its status is empty";
     const std::string_view images = fields[imagesColumn];
     if (images.size() != 8 || images.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-        return "images " + shown(images) + " is not a fingerprint";
+        return "images " + TerminalText::field(images) + " is not a fingerprint";
     const std::string_view version = fields[versionColumn];
     if (version.empty() || version.size() > longestValue ||
         version.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-+_") !=
             std::string_view::npos)
-        return "version " + shown(version) + " is not a version";
+        return "version " + TerminalText::field(version) + " is not a version";
     std::array<std::optional<std::uint64_t>, plainColumns> counts;
     for (std::size_t column = statusColumn + 1; column < plainColumns; ++column)
     {
@@ -154,7 +146,7 @@ std::string readRun(const std::string_view* fields, Row& row)
         if (column == imagesColumn || column == versionColumn || (!required && fields[column].empty()))
             continue;
         if (!parseWhole(fields[column], counts[column].emplace()))
-            return std::string(names[column]) + " " + shown(fields[column]) + " is not a count";
+            return std::string(names[column]) + " " + TerminalText::field(fields[column]) + " is not a count";
     }
     row.status = std::string(fields[statusColumn]);
     row.images = std::string(images);
@@ -299,8 +291,8 @@ Fault SummaryTable::clash() const
         for (std::size_t p = 0; p < row.values.size() && p < cell.first->values.size(); ++p)
             if (row.values[p] != cell.first->values[p])
                 return refused("cell " + std::to_string(row.cell) + " has " + parameters[p] + " " +
-                               shown(row.values[p]) + " where line " + std::to_string(cell.first->line) + " has " +
-                               shown(cell.first->values[p]));
+                               TerminalText::field(row.values[p]) + " where line " + std::to_string(cell.first->line) + " has " +
+                               TerminalText::field(cell.first->values[p]));
         const auto [seed, isNew] = cell.seedLines.try_emplace(row.seed, row.line);
         if (!isNew)
             return refused("seed " + std::to_string(row.seed) + " is twice in cell " + std::to_string(row.cell) +
@@ -312,16 +304,16 @@ Fault SummaryTable::clash() const
                            " for " + std::to_string(run.ticks) + " ticks every " + std::to_string(run.every));
         if (row.designSeed != run.designSeed)
             return refused("seed " + std::to_string(row.seed) + " ran in the design of seed " +
-                           shown(row.designSeed) + ", line " + std::to_string(run.line) + " in that of " +
-                           shown(run.designSeed));
+                           TerminalText::field(row.designSeed) + ", line " + std::to_string(run.line) + " in that of " +
+                           TerminalText::field(run.designSeed));
         // Ticks depend on the images' sizes: such rows are not one experiment.
         if (row.images != run.images)
-            return refused("seed " + std::to_string(row.seed) + " ran with images " + shown(row.images) + ", line " +
-                           std::to_string(run.line) + " with images " + shown(run.images));
+            return refused("seed " + std::to_string(row.seed) + " ran with images " + TerminalText::field(row.images) + ", line " +
+                           std::to_string(run.line) + " with images " + TerminalText::field(run.images));
         // Other code can give other ticks, as other images can.
         if (row.version != run.version)
-            return refused("seed " + std::to_string(row.seed) + " was written by version " + shown(row.version) +
-                           ", line " + std::to_string(run.line) + " by version " + shown(run.version));
+            return refused("seed " + std::to_string(row.seed) + " was written by version " + TerminalText::field(row.version) +
+                           ", line " + std::to_string(run.line) + " by version " + TerminalText::field(run.version));
     }
     return {};
 }

@@ -23,4 +23,13 @@ std::string TerminalText::printable(std::string_view text)
     }
     return shown;
 }
+
+std::string TerminalText::field(std::string_view text)
+{
+    constexpr std::size_t longest = 32;
+    std::string result = "`";
+    for (char c : text.substr(0, longest))
+        result += c >= ' ' && c <= '~' ? c : '?';
+    return result + (text.size() > longest ? "...`" : "`");
+}
 } // namespace orvik

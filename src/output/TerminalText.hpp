@@ -15,6 +15,11 @@ class TerminalText
 {
 public:
     static std::string printable(std::string_view text);
+    // A field of a file in a message: its first 32 bytes in backquotes
+    // (`...` after them when it is longer), any byte outside printable
+    // ASCII as '?', so that a field of any length or content stays one
+    // short line.
+    static std::string field(std::string_view text);
 };
 } // namespace orvik
 
