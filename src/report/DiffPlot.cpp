@@ -22,8 +22,7 @@ constexpr const char* textColour = PanelLayout::textColour;
 
 // More than SweepPlot's, for the y axis's two-line title and signed labels.
 constexpr double marginLeft = 100;
-constexpr double panelsTop = PanelLayout::panelsTop, columnGap = PanelLayout::columnGap,
-                 titlePitch = PanelLayout::titlePitch;
+constexpr double panelsTop = PanelLayout::panelsTop, columnGap = PanelLayout::columnGap;
 
 std::string translate(double x, double y)
 {
@@ -229,11 +228,7 @@ void DiffPlot::write(std::ostream& out) const
         const bool lastInColumn = panel + columns >= panels;
         out << "<g transform=\"" << translate(left, plotTop) << "\">\n";
         out << "<g fill=\"" << textColour << "\">\n";
-        const std::vector<std::string>& lines = layout.titleOf(c);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            out << "<text x=\"0\" y=\""
-                << ChartFrame::coordinate(-6 - titlePitch * static_cast<double>(lines.size() - 1 - i)) << "\">"
-                << lines[i] << "</text>\n";
+        layout.writeTitle(out, c);
         const auto steps = static_cast<long long>(std::llround((yMax - yMin) / yStep));
         if (column == 0)
             for (long long k = 0; k <= steps; ++k)

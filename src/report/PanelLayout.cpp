@@ -81,6 +81,15 @@ PanelLayout::PanelLayout(const std::vector<std::string>& labels, std::size_t bas
         static_cast<double>(columnCount) * panelsOwnWidth + static_cast<double>(columnCount - 1) * columnGap;
 }
 
+void PanelLayout::writeTitle(std::ostream& out, std::size_t panel) const
+{
+    const std::vector<std::string>& lines = titles[panel];
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out << "<text x=\"0\" y=\""
+            << ChartFrame::coordinate(-6 - titlePitch * static_cast<double>(lines.size() - 1 - i)) << "\">"
+            << lines[i] << "</text>\n";
+}
+
 void PanelLayout::writeTop(std::ostream& out, const std::optional<ChartDescription>& description,
                            const std::string& heading, const std::string (&legend)[2], const char* lineColour,
                            const char* lineWidth) const

@@ -48,13 +48,15 @@ public:
     PanelLayout(const std::vector<std::string>& labels, std::size_t baseline, double marginLeft);
 
     double width() const { return panelsOwnWidth; }
-    const std::vector<std::string>& titleOf(std::size_t panel) const { return titles[panel]; }
     std::size_t columns() const { return columnCount; }
     std::size_t rows() const { return rowCount; }
     // A row's title lines, over its plots.
     double titleBlock() const { return titleHeight; }
     double rowHeight() const { return rowPitch; }
     double panelsWidth() const { return allPanelsWidth; }
+    // Panel `panel`'s title lines, bottom line just above its plot, in the
+    // panel's own coordinates.
+    void writeTitle(std::ostream& out, std::size_t panel) const;
 
     // The SVG's opening with `description`, its ground, `heading` and the
     // two-row legend: a band and line in the cell's colour for `legend[0]`,

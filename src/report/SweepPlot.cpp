@@ -21,8 +21,7 @@ constexpr const char* textColour = PanelLayout::textColour;
 
 // Left of the panels, the y axis's labels and title.
 constexpr double marginLeft = 80;
-constexpr double panelsTop = PanelLayout::panelsTop, columnGap = PanelLayout::columnGap,
-                 titlePitch = PanelLayout::titlePitch;
+constexpr double panelsTop = PanelLayout::panelsTop, columnGap = PanelLayout::columnGap;
 
 struct Spread
 {
@@ -206,11 +205,7 @@ void SweepPlot::write(std::ostream& out) const
         const bool lastInColumn = c + columns >= cells.size();
         out << "<g transform=\"" << translate(left, plotTop) << "\">\n";
         out << "<g fill=\"" << textColour << "\">\n";
-        const std::vector<std::string>& lines = layout.titleOf(c);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            out << "<text x=\"0\" y=\""
-                << ChartFrame::coordinate(-6 - titlePitch * static_cast<double>(lines.size() - 1 - i)) << "\">"
-                << lines[i] << "</text>\n";
+        layout.writeTitle(out, c);
         if (column == 0)
             for (std::uint64_t v = 0; v <= yMax; v += yStep)
                 out << "<text x=\"-8\" y=\"" << ChartFrame::coordinate(y(static_cast<double>(v)) + 4)
