@@ -30,7 +30,8 @@ public:
     static constexpr const char* cellColour = "#1f77b4";
     static constexpr const char* bandOpacity = "0.25";
     static constexpr const char* textColour = "#333333";
-    // Above the panels the chart's title and legend; between their title lines this pitch.
+    // The panels' top, under the chart's heading and legend; the gap between
+    // columns of panels; the height of a line of a panel's title.
     static constexpr double panelsTop = 96, columnGap = 40, titlePitch = 15;
 
     // Columns of panels for `cells` cells: rows no longer than needed, the
