@@ -15,17 +15,14 @@ namespace orvik
 {
 namespace
 {
-constexpr const char* cellColour = "#1f77b4";
-constexpr const char* bandOpacity = "0.25";
 constexpr const char* zeroColour = "#555555";
-constexpr const char* textColour = "#333333";
+constexpr const char* cellColour = PanelLayout::cellColour;
+constexpr const char* bandOpacity = PanelLayout::bandOpacity;
+constexpr const char* textColour = PanelLayout::textColour;
 
-constexpr double titlePitch = 15;
-// As SweepPlot's, with room on the left for the y axis's two-line title and
-// signed labels.
-constexpr double marginLeft = 100, marginRight = 24, panelsTop = 96, columnGap = 40;
-constexpr double rowFoot = 34;
-constexpr double legendFirstRow = 54, legendPitch = 18, swatchWidth = 28, legendTextOffset = 36;
+// More than SweepPlot's, for the y axis's two-line title and signed labels.
+constexpr double marginLeft = 100;
+constexpr double panelsTop = PanelLayout::panelsTop, columnGap = PanelLayout::columnGap;
 
 std::string translate(double x, double y)
 {
@@ -191,61 +188,22 @@ void DiffPlot::write(std::ostream& out) const
     const double yMax = std::max(std::ceil(highest / yStep) * yStep, yMin + yStep);
     const std::uint64_t xStep = ChartFrame::niceStep(maxTicks, 4);
 
-    double width = panelWidth;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        for (const std::string& line : PanelLayout::titleLines(cells[c].label, c == baseline, 0))
-            width = std::max(width, std::ceil(PanelLayout::textWidth(line)));
-    std::vector<std::vector<std::string>> titles(cells.size());
-    std::size_t mostLines = 1;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-    {
-        titles[c] = PanelLayout::titleLines(cells[c].label, c == baseline, width);
-        mostLines = std::max(mostLines, titles[c].size());
-    }
-    const std::size_t columns = PanelLayout::columnsFor(panels);
-    const std::size_t rows = std::max<std::size_t>((panels + columns - 1) / columns, 1);
-    const double titleBlock = titlePitch * static_cast<double>(mostLines) + 6;
-    const double rowHeight = titleBlock + panelHeight + rowFoot;
-    const double panelsWidth = static_cast<double>(columns) * width + static_cast<double>(columns - 1) * columnGap;
+    std::vector<std::string> names;
+    for (const Cell& cell : cells)
+        names.push_back(cell.label);
+    const PanelLayout layout(names, baseline, marginLeft);
+    const double width = layout.width();
+    const std::size_t columns = layout.columns();
+    const std::size_t rows = layout.rows();
+    const double titleBlock = layout.titleBlock();
+    const double rowHeight = layout.rowHeight();
+    const double panelsWidth = layout.panelsWidth();
 
     const std::string baselineName = "cell " + std::to_string(baseline);
     const std::string legend[] = {
         "mean over the seeds of the cell's live ants minus the baseline's, in its 95 % t interval",
         "no difference: the baseline, " + baselineName + ", " + base.label};
-    double textEnd = marginLeft + panelsWidth + marginRight;
-    for (const std::string& line : legend)
-        textEnd = std::max(textEnd, marginLeft + legendTextOffset + PanelLayout::textWidth(line) + marginRight);
-    const std::string heading = title(mostPairs);
-    textEnd = std::max(textEnd, 1.5 * PanelLayout::textWidth(heading) + 2 * marginRight);
-    const int pictureWidth = static_cast<int>(std::ceil(textEnd));
-    const int pictureHeight = static_cast<int>(std::ceil(panelsTop + static_cast<double>(rows) * rowHeight + 24));
-
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << pictureWidth << "\" height=\"" << pictureHeight
-        << "\" viewBox=\"0 0 " << pictureWidth << ' ' << pictureHeight
-        << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-    if (description)
-        description->write(out);
-    out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-        << "<text x=\"" << pictureWidth / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << heading
-        << "</text>\n";
-
-    out << "<g fill=\"" << textColour << "\">\n";
-    for (std::size_t row = 0; row < 2; ++row)
-    {
-        const double y = legendFirstRow + legendPitch * static_cast<double>(row);
-        if (row == 0)
-            out << "<rect x=\"" << marginLeft << "\" y=\"" << ChartFrame::coordinate(y - 6) << "\" width=\""
-                << swatchWidth << "\" height=\"12\" fill=\"" << cellColour << "\" fill-opacity=\"" << bandOpacity
-                << "\"/>\n";
-        out << "<line x1=\"" << marginLeft << "\" y1=\"" << ChartFrame::coordinate(y) << "\" x2=\""
-            << marginLeft + swatchWidth << "\" y2=\"" << ChartFrame::coordinate(y) << "\" stroke=\""
-            << (row == 0 ? cellColour : zeroColour) << "\" stroke-width=\"" << (row == 0 ? "2" : "1")
-            << "\"/>\n"
-            << "<text x=\"" << marginLeft + legendTextOffset << "\" y=\"" << ChartFrame::coordinate(y + 4) << "\">"
-            << legend[row] << "</text>\n";
-    }
-    out << "</g>\n";
+    layout.writeTop(out, description, title(mostPairs), legend, zeroColour, "1");
 
     // The axes' titles, once for all the panels: the quantity on two lines.
     const double panelsBottom = panelsTop + static_cast<double>(rows) * rowHeight;
@@ -270,11 +228,7 @@ void DiffPlot::write(std::ostream& out) const
         const bool lastInColumn = panel + columns >= panels;
         out << "<g transform=\"" << translate(left, plotTop) << "\">\n";
         out << "<g fill=\"" << textColour << "\">\n";
-        const std::vector<std::string>& lines = titles[c];
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            out << "<text x=\"0\" y=\""
-                << ChartFrame::coordinate(-6 - titlePitch * static_cast<double>(lines.size() - 1 - i)) << "\">"
-                << lines[i] << "</text>\n";
+        layout.writeTitle(out, c);
         const auto steps = static_cast<long long>(std::llround((yMax - yMin) / yStep));
         if (column == 0)
             for (long long k = 0; k <= steps; ++k)

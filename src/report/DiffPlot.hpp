@@ -2,6 +2,7 @@
 #define ORVIK_DIFF_PLOT_HPP
 
 #include "report/ChartDescription.hpp"
+#include "report/PanelLayout.hpp"
 #include "report/SpreadPlot.hpp"
 
 #include <cstdint>
@@ -27,9 +28,9 @@ namespace orvik
 class DiffPlot
 {
 public:
-    // The panels' limit is the sweep chart's.
-    static constexpr std::size_t mostCells = 24;
-    static constexpr double panelWidth = 250, panelHeight = 150;
+    // The panels' limit and size are the sweep chart's.
+    static constexpr std::size_t mostCells = PanelLayout::mostCells;
+    static constexpr double panelWidth = PanelLayout::panelWidth, panelHeight = PanelLayout::panelHeight;
 
     // As SweepPlot's: std::invalid_argument beyond mostCells cells, for a
     // baseline that is no cell, and for fewer than two cells (nothing to set

@@ -14,19 +14,14 @@ namespace
 {
 constexpr double lowShare = 0.1, highShare = 0.9;
 
-// Every panel draws its cell alike: the panels' titles tell the cells apart.
-constexpr const char* cellColour = "#1f77b4";
-constexpr const char* bandOpacity = "0.25";
 constexpr const char* baselineColour = "#8c8c8c";
-constexpr const char* textColour = "#333333";
+constexpr const char* cellColour = PanelLayout::cellColour;
+constexpr const char* bandOpacity = PanelLayout::bandOpacity;
+constexpr const char* textColour = PanelLayout::textColour;
 
-constexpr double titlePitch = 15;
-// Around the panels: the y axis's labels and title on the left, the chart's
-// title and legend above, the x axis's title below.
-constexpr double marginLeft = 80, marginRight = 24, panelsTop = 96, columnGap = 40;
-// Under a row of panels, room for the x axis's labels.
-constexpr double rowFoot = 34;
-constexpr double legendFirstRow = 54, legendPitch = 18, swatchWidth = 28, legendTextOffset = 36;
+// Left of the panels, the y axis's labels and title.
+constexpr double marginLeft = 80;
+constexpr double panelsTop = PanelLayout::panelsTop, columnGap = PanelLayout::columnGap;
 
 struct Spread
 {
@@ -160,65 +155,23 @@ void SweepPlot::write(std::ostream& out) const
     const std::uint64_t yMax = (top + yStep - 1) / yStep * yStep;
     const std::uint64_t xStep = ChartFrame::niceStep(maxTicks, 4);
 
-    // The panels all as wide as the widest NAME=VALUE needs, and as many
-    // title lines above each as the most any needs.
-    double width = panelWidth;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        for (const std::string& line : PanelLayout::titleLines(cells[c].label, c == baseline, 0))
-            width = std::max(width, std::ceil(PanelLayout::textWidth(line)));
-    std::vector<std::vector<std::string>> titles;
-    std::size_t mostLines = 1;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-    {
-        titles.push_back(PanelLayout::titleLines(cells[c].label, c == baseline, width));
-        mostLines = std::max(mostLines, titles.back().size());
-    }
-    const std::size_t columns = PanelLayout::columnsFor(cells.size());
-    const std::size_t rows = std::max<std::size_t>((cells.size() + columns - 1) / columns, 1);
-    const double titleBlock = titlePitch * static_cast<double>(mostLines) + 6;
-    const double rowHeight = titleBlock + panelHeight + rowFoot;
-    const double panelsWidth = static_cast<double>(columns) * width + static_cast<double>(columns - 1) * columnGap;
+    std::vector<std::string> names;
+    for (const Cell& cell : cells)
+        names.push_back(cell.label);
+    const PanelLayout layout(names, baseline, marginLeft);
+    const double width = layout.width();
+    const std::size_t columns = layout.columns();
+    const std::size_t rows = layout.rows();
+    const double titleBlock = layout.titleBlock();
+    const double rowHeight = layout.rowHeight();
+    const double panelsWidth = layout.panelsWidth();
 
     const bool baselineDrawn = !cells.empty() && cells[baseline].drawn > 0;
     const std::string legend[] = {
         "median of the cell's seeds, in the band from their 10th to 90th percentile",
         "median of the baseline, " + (cells.empty() ? std::string() : cells[baseline].label) +
             (cells.empty() || baselineDrawn ? "" : " (none drawn)")};
-    double textEnd = marginLeft + panelsWidth + marginRight;
-    for (const std::string& line : legend)
-        textEnd = std::max(textEnd, marginLeft + legendTextOffset + PanelLayout::textWidth(line) + marginRight);
-    const std::string heading = title();
-    // The title's font is 18, half as large again as the panels'.
-    textEnd = std::max(textEnd, 1.5 * PanelLayout::textWidth(heading) + 2 * marginRight);
-    const int pictureWidth = static_cast<int>(std::ceil(textEnd));
-    const int pictureHeight = static_cast<int>(std::ceil(panelsTop + static_cast<double>(rows) * rowHeight + 24));
-
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << pictureWidth << "\" height=\"" << pictureHeight
-        << "\" viewBox=\"0 0 " << pictureWidth << ' ' << pictureHeight
-        << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-    if (description)
-        description->write(out);
-    out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-        << "<text x=\"" << pictureWidth / 2 << "\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">" << heading
-        << "</text>\n";
-
-    // The legend: what a panel's colour and its grey line are.
-    out << "<g fill=\"" << textColour << "\">\n";
-    for (std::size_t row = 0; row < 2; ++row)
-    {
-        const double y = legendFirstRow + legendPitch * static_cast<double>(row);
-        if (row == 0)
-            out << "<rect x=\"" << marginLeft << "\" y=\"" << ChartFrame::coordinate(y - 6) << "\" width=\""
-                << swatchWidth << "\" height=\"12\" fill=\"" << cellColour << "\" fill-opacity=\"" << bandOpacity
-                << "\"/>\n";
-        out << "<line x1=\"" << marginLeft << "\" y1=\"" << ChartFrame::coordinate(y) << "\" x2=\""
-            << marginLeft + swatchWidth << "\" y2=\"" << ChartFrame::coordinate(y) << "\" stroke=\""
-            << (row == 0 ? cellColour : baselineColour) << "\" stroke-width=\"2\"/>\n"
-            << "<text x=\"" << marginLeft + legendTextOffset << "\" y=\"" << ChartFrame::coordinate(y + 4) << "\">"
-            << legend[row] << "</text>\n";
-    }
-    out << "</g>\n";
+    layout.writeTop(out, description, title(), legend, baselineColour, "2");
 
     // The axes' titles, once for all the panels.
     const double panelsBottom = panelsTop + static_cast<double>(rows) * rowHeight;
@@ -252,11 +205,7 @@ void SweepPlot::write(std::ostream& out) const
         const bool lastInColumn = c + columns >= cells.size();
         out << "<g transform=\"" << translate(left, plotTop) << "\">\n";
         out << "<g fill=\"" << textColour << "\">\n";
-        const std::vector<std::string>& lines = titles[c];
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            out << "<text x=\"0\" y=\""
-                << ChartFrame::coordinate(-6 - titlePitch * static_cast<double>(lines.size() - 1 - i)) << "\">"
-                << lines[i] << "</text>\n";
+        layout.writeTitle(out, c);
         if (column == 0)
             for (std::uint64_t v = 0; v <= yMax; v += yStep)
                 out << "<text x=\"-8\" y=\"" << ChartFrame::coordinate(y(static_cast<double>(v)) + 4)

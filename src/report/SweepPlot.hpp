@@ -2,6 +2,7 @@
 #define ORVIK_SWEEP_PLOT_HPP
 
 #include "report/ChartDescription.hpp"
+#include "report/PanelLayout.hpp"
 #include "report/SpreadPlot.hpp"
 
 #include <cstdint>
@@ -28,9 +29,9 @@ class SweepPlot
 public:
     // Panels beyond this many would be too small to read; the comparison
     // reads any number of cells.
-    static constexpr std::size_t mostCells = 24;
+    static constexpr std::size_t mostCells = PanelLayout::mostCells;
     // A panel's plot, before a title too wide for it widens it.
-    static constexpr double panelWidth = 250, panelHeight = 150;
+    static constexpr double panelWidth = PanelLayout::panelWidth, panelHeight = PanelLayout::panelHeight;
 
     // `columns` are the parameters a summary records, `cellValues` each
     // cell's values of them as the summary writes them (one entry per cell);

@@ -1,5 +1,7 @@
 #include "report/DiffPlot.hpp"
 
+#include "support/PanelChartText.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,38 +11,12 @@
 #include <vector>
 
 using namespace orvik;
+using orvik::fixtures::run;
+using orvik::fixtures::texts;
+using orvik::fixtures::written;
 
 namespace
 {
-// A run's live ants at ticks 0, 500 and 1000.
-SpreadPlot::Run run(std::uint32_t atStart, std::uint32_t halfway, std::uint32_t atEnd)
-{
-    SpreadPlot::Run made;
-    made.ticks = {0, 500, 1000};
-    made.live = {atStart, halfway, atEnd};
-    made.store = made.pileFood = {0, 0, 0};
-    return made;
-}
-
-std::string written(const DiffPlot& plot)
-{
-    std::ostringstream out;
-    plot.write(out);
-    return out.str();
-}
-
-// The texts of the <text> elements, in order.
-std::vector<std::string> texts(const std::string& svg)
-{
-    std::vector<std::string> found;
-    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1))
-    {
-        const std::size_t begin = svg.find('>', at) + 1;
-        found.push_back(svg.substr(begin, svg.find("</text>", begin) - begin));
-    }
-    return found;
-}
-
 bool has(const std::vector<std::string>& all, const std::string& wanted)
 {
     return std::find(all.begin(), all.end(), wanted) != all.end();
