@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,17 +22,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-template <typename T>
-std::optional<T> countIn(std::string_view text)
-{
-    T value{};
-    const char* end = text.data() + text.size();
-    const std::from_chars_result result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
-
 std::string listed(const std::vector<std::string>& names)
 {
     if (names.empty())
@@ -42,43 +30,6 @@ std::string listed(const std::vector<std::string>& names)
     for (const std::string& name : names)
         text += (text.empty() ? "" : ", ") + name;
     return text;
-}
-
-// A summary row as the experiment would hand it on again. Fields that do not
-// read back leave the row unlike its line, which the caller checks.
-SeedSummary summaryOf(const SummaryTable::Row& row, const SummaryTable& table)
-{
-    const std::vector<std::string_view> fields = SeedSummary::fieldsOf(row.text);
-    const std::string_view* f =
-        fields.data() + (table.hasCells ? 1 + (table.hasDesignSeed ? 1 : 0) + table.parameters.size() : 0);
-    SeedSummary summary;
-    if (table.hasCells)
-    {
-        summary.cell = row.cell;
-        summary.parameterValues = row.values;
-    }
-    if (table.hasDesignSeed)
-        summary.designSeed = row.designSeed;
-    summary.seed = row.seed;
-    summary.status = row.status;
-    summary.hillRow = countIn<std::uint32_t>(f[2]);
-    summary.hillColumn = countIn<std::uint32_t>(f[3]);
-    summary.piles = countIn<std::uint64_t>(f[4]);
-    summary.initialFood = countIn<std::uint64_t>(f[5]);
-    summary.initialAnts = countIn<std::uint64_t>(f[6]);
-    summary.ticks = countIn<std::uint32_t>(f[7]).value_or(0);
-    summary.every = countIn<std::uint32_t>(f[8]).value_or(0);
-    summary.images = row.images;
-    summary.version = row.version;
-    summary.peakLive = countIn<std::uint64_t>(f[11]);
-    summary.peakTick = countIn<std::uint32_t>(f[12]);
-    summary.born = countIn<std::uint64_t>(f[13]);
-    summary.meals = countIn<std::uint64_t>(f[14]);
-    summary.foodGoneTick = countIn<std::uint32_t>(f[15]);
-    summary.extinctTick = countIn<std::uint32_t>(f[16]);
-    summary.finalLive = countIn<std::uint64_t>(f[17]);
-    summary.finalStore = countIn<std::uint64_t>(f[18]);
-    return summary;
 }
 
 // Whether the CSV at `path` is the complete run `row` sums up: its figures
@@ -189,7 +140,7 @@ Problem ResumedRuns::read(const std::string& path, const ExperimentPlan& plan, c
             return Problem::because(where + seed + " is twice" +
                                     (table.hasCells ? " in cell " + std::to_string(row.cell) : "") +
                                     " (also on line " + std::to_string(earlier->second) + ")");
-        Finished run{summaryOf(row, table), {}, {}};
+        Finished run{table.summaryOf(row), {}, {}};
         // The row is written again as it is read: one this program would not write is no row of its.
         if (run.row.csvRow() != row.text)
             return Problem::because(where + "not a summary row as this program writes it");

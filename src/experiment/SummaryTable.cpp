@@ -20,7 +20,8 @@ using Row = SummaryTable::Row;
 constexpr std::size_t plainColumns = 19;
 constexpr std::size_t seedColumn = 0, statusColumn = 1, ticksColumn = 7, everyColumn = 8, imagesColumn = 9,
                       versionColumn = 10;
-constexpr std::size_t pilesColumn = 4, initialFoodColumn = 5, initialAntsColumn = 6;
+constexpr std::size_t hillRowColumn = 2, hillColumnColumn = 3, pilesColumn = 4, initialFoodColumn = 5,
+                      initialAntsColumn = 6, peakTickColumn = 12;
 constexpr std::size_t longestValue = 32;
 
 Fault fault(Fault::Kind kind, std::size_t line, std::string text)
@@ -156,6 +157,9 @@ std::string readRun(const std::string_view* fields, Row& row)
     row.piles = counts[pilesColumn];
     row.initialFood = counts[initialFoodColumn];
     row.initialAnts = counts[initialAntsColumn];
+    row.hillRow = counts[hillRowColumn];
+    row.hillColumn = counts[hillColumnColumn];
+    row.peakTick = counts[peakTickColumn];
     for (std::size_t k = 0; k < SummaryTable::outcomes.size(); ++k)
     {
         row.figures[k] = counts[SummaryTable::outcomes[k].column];
@@ -163,6 +167,15 @@ std::string readRun(const std::string_view* fields, Row& row)
             return std::string("an ok row without ") + SummaryTable::outcomes[k].name;
     }
     return {};
+}
+
+// A count as a run's field of type T holds it: none when it does not fit.
+template <typename T>
+std::optional<T> narrowed(std::optional<std::uint64_t> count)
+{
+    if (!count || *count > std::numeric_limits<T>::max())
+        return std::nullopt;
+    return static_cast<T>(*count);
 }
 
 Fault readRow(std::string_view line, std::size_t number, SummaryTable& table)
@@ -316,5 +329,38 @@ Fault SummaryTable::clash() const
                            ", line " + std::to_string(run.line) + " by version " + TerminalText::field(run.version));
     }
     return {};
+}
+
+SeedSummary SummaryTable::summaryOf(const Row& row) const
+{
+    SeedSummary summary;
+    if (hasCells)
+    {
+        summary.cell = row.cell;
+        summary.parameterValues = row.values;
+    }
+    if (hasDesignSeed)
+        summary.designSeed = row.designSeed;
+    summary.seed = row.seed;
+    summary.status = row.status;
+    summary.hillRow = narrowed<std::uint32_t>(row.hillRow);
+    summary.hillColumn = narrowed<std::uint32_t>(row.hillColumn);
+    summary.piles = row.piles;
+    summary.initialFood = row.initialFood;
+    summary.initialAnts = row.initialAnts;
+    summary.ticks = narrowed<std::uint32_t>(row.ticks).value_or(0);
+    summary.every = narrowed<std::uint32_t>(row.every).value_or(0);
+    summary.images = row.images;
+    summary.version = row.version;
+    // In the order of `outcomes`.
+    summary.peakLive = row.figures[0];
+    summary.peakTick = narrowed<std::uint32_t>(row.peakTick);
+    summary.born = row.figures[1];
+    summary.meals = row.figures[2];
+    summary.finalLive = row.figures[3];
+    summary.finalStore = row.figures[4];
+    summary.foodGoneTick = narrowed<std::uint32_t>(row.figures[5]);
+    summary.extinctTick = narrowed<std::uint32_t>(row.figures[6]);
+    return summary;
 }
 } // namespace orvik

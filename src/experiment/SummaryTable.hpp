@@ -67,6 +67,7 @@ public:
         std::string version;
         // The tick-0 row's piles, pile_food and ants, when the row has them.
         std::optional<std::uint64_t> piles, initialFood, initialAnts;
+        std::optional<std::uint64_t> hillRow, hillColumn, peakTick;
         Figures figures;
 
         bool ok() const { return status == "ok"; }
@@ -108,6 +109,10 @@ public:
     Fault readAgreeing(std::string_view text);
     // Takes an experiment's row as the summary would write it.
     void add(const SeedSummary& row);
+    // A row read from this table as the run that wrote it handed it on, to
+    // be written again. A figure too large for the run's own field is left
+    // out, so that the row then differs from its line.
+    SeedSummary summaryOf(const Row& row) const;
     // The first row, in line order, that disagrees with an earlier one.
     Fault clash() const;
 
