@@ -3,17 +3,13 @@
 #include "experiment/CellComparison.hpp"
 #include "experiment/DesignDescription.hpp"
 #include "experiment/ExperimentRunner.hpp"
-#include "experiment/SeedReportReader.hpp"
+#include "experiment/RunCsv.hpp"
 #include "experiment/SeedSummary.hpp"
 #include "report/DiffPlot.hpp"
 #include "report/SpreadPlot.hpp"
 #include "report/SweepPlot.hpp"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -62,37 +58,11 @@ std::string countText(const std::optional<std::uint64_t>& count)
 std::string readRun(const std::string& path, const SummaryTable::Row& listed, std::uint32_t ticks,
                     std::uint32_t every, SpreadPlot::Run& run)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        return " is missing";
-    // A pipe or a device could hold the merge up forever.
-    if (!std::filesystem::is_regular_file(status))
-        return " is not a regular file";
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::string(": ") + std::strerror(errno);
-    SeedReportReader reader(ticks, every, SeedReportReader::Input::csv);
-    std::optional<SeedSummary> read;
-    reader.onRow([&](const ColonySnapshot& row) {
-        run.add(row);
-        if (!read)
-            read = SeedSummary::failed(listed.seed, ticks, every, "ok", std::nullopt, row);
-        read->add(row);
-    });
-    // The reader stops at its first fault, so a file of any size is read no further.
-    std::array<char, 1 << 16> buffer;
-    while (reader.problem().empty() && file)
-    {
-        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(file.gcount())));
-    }
-    if (file.bad())
-        return ": reading failed";
-    if (const std::string& problem = reader.finish(); !problem.empty())
-        return ": " + problem;
+    SeedSummary read;
+    if (std::string problem = RunCsv::read(path, listed.seed, ticks, every, std::nullopt, read, run); !problem.empty())
+        return problem;
     // A summary written by hand may leave a figure out: only those it records are checked.
-    for (const Recorded& figure : recorded(listed, *read))
+    for (const Recorded& figure : recorded(listed, read))
         if (figure.listed && figure.listed != figure.read)
             return " is not seed " + std::to_string(listed.seed) + "'s run: its rows give " + figure.name + " " +
                    countText(figure.read) + " where the summary's line " + std::to_string(listed.line) + " has " +

@@ -1,12 +1,11 @@
 #include "experiment/ResumedRuns.hpp"
 
 #include "experiment/ExperimentRunner.hpp"
-#include "experiment/SeedReportReader.hpp"
+#include "experiment/RunCsv.hpp"
 #include "experiment/SummaryTable.hpp"
 #include "output/ProgramVersion.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,34 +35,18 @@ std::string listed(const std::vector<std::string>& names)
 // taken again from its rows give the row itself. Fills `chartRun` from it.
 bool holdsTheRun(const std::string& path, const SeedSummary& row, SpreadPlot::Run& chartRun)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || !row.hillRow || !row.hillColumn)
+    if (!row.hillRow || !row.hillColumn)
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    SeedSummary figures;
+    if (!RunCsv::read(path, row.seed, row.ticks, row.every, std::make_pair(*row.hillRow, *row.hillColumn), figures,
+                      chartRun)
+             .empty())
         return false;
-    std::optional<SeedSummary> figures;
-    SeedReportReader reader(row.ticks, row.every, SeedReportReader::Input::csv);
-    reader.onRow([&](const ColonySnapshot& snapshot) {
-        if (!figures)
-            figures = SeedSummary::failed(row.seed, row.ticks, row.every, "ok",
-                                          std::make_pair(*row.hillRow, *row.hillColumn), snapshot);
-        figures->add(snapshot);
-        chartRun.add(snapshot);
-    });
-    std::array<char, 1 << 16> buffer;
-    while (reader.problem().empty() && file)
-    {
-        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(file.gcount())));
-    }
-    if (file.bad() || !reader.finish().empty() || !figures)
-        return false;
-    figures->cell = row.cell;
-    figures->parameterValues = row.parameterValues;
-    figures->designSeed = row.designSeed;
-    figures->images = row.images;
-    return figures->csvRow() == row.csvRow();
+    figures.cell = row.cell;
+    figures.parameterValues = row.parameterValues;
+    figures.designSeed = row.designSeed;
+    figures.images = row.images;
+    return figures.csvRow() == row.csvRow();
 }
 } // namespace
 
